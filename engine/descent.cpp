@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+#include "engine/descent.h"
+
+#include <utility>
+
+#include "runtime/fpu.h"
+
+namespace engine {
+
+using runtime::Divide;
+using runtime::SquareRoot;
+using runtime::StoreDouble;
+
+Vector XPrev{};
+Vector X{};
+Vector XNext{};
+Vector XPlus{};
+Vector XMinus{};
+
+std::vector<TrajectoryPoint> Trajectory;
+int LastPoint = 0;
+bool InRange = true;
+double GradNorm = 0.0;
+IterationLog Iterations;
+
+namespace {
+
+WarningHandler warningHandler;
+
+// Objective value as the step test and the difference quotient use it: no value is 0.0.
+long double ValueOrZero(int funcIndex, const Vector& point) {
+  return Objective(funcIndex, point).value_or(0.0);
+}
+
+}  // namespace
+
+void SetWarningHandler(WarningHandler handler) { warningHandler = std::move(handler); }
+
+double PartialDerivative(int funcIndex, int i) {
+  for (int k = 0; k < VarCount; ++k) {
+    XPlus[k] = X[k];
+    XMinus[k] = X[k];
+  }
+  XPlus[i] = StoreDouble(static_cast<long double>(X[i]) + TrialStep);
+  XMinus[i] = StoreDouble(static_cast<long double>(X[i]) - TrialStep);
+  const std::optional<double> plus = Objective(funcIndex, XPlus);
+  const std::optional<double> minus = Objective(funcIndex, XMinus);
+  if (!plus || !minus) return 0.0;
+  const long double difference = static_cast<long double>(*plus) - *minus;
+  return StoreDouble(Divide(difference, 2.0L * TrialStep));
+}
+
+void TrialMove(int funcIndex, double step) {
+  for (int i = 0; i < VarCount; ++i) {
+    const long double derivative = PartialDerivative(funcIndex, i);
+    XNext[i] = StoreDouble(static_cast<long double>(X[i]) - step * derivative);
+  }
+}
+
+namespace {
+
+bool CandidateOutside() {
+  for (int k = 0; k < VarCount; ++k) {
+    if (RangeLow[k] > XNext[k] || !(RangeHigh[k] >= XNext[k])) return true;
+  }
+  return false;
+}
+
+bool CandidateIsCurrent() {
+  for (int k = 0; k < VarCount; ++k) {
+    if (XNext[k] != X[k]) return false;
+  }
+  return true;
+}
+
+double GradientNorm(int funcIndex) {
+  double sum = 0.0;
+  for (int k = 0; k < VarCount; ++k) {
+    const long double derivative = PartialDerivative(funcIndex, k);
+    sum = StoreDouble(sum + derivative * derivative);
+  }
+  return StoreDouble(SquareRoot(sum));
+}
+
+}  // namespace
+
+void RunDescent(int funcIndex) {
+  LastPoint = 0;
+  InRange = true;
+  Trajectory.assign(MaxPoints, TrajectoryPoint{});
+  Iterations = IterationLog{};
+  double step = StepFactor;
+  bool stopRun = false;
+  bool storeFull = false;
+
+  for (int k = 0; k < VarCount; ++k) {
+    XPrev[k] = X[k] = XNext[k] = StartPoint[k];
+    Trajectory[0][k] = StartPoint[k];
+  }
+
+  for (;;) {
+    // Step selection: halve until the candidate is no worse than the point before X.
+    int halvings = 0;
+    double d = 0.0;
+    bool stalled = false;
+    for (;;) {
+      TrialMove(funcIndex, step);
+      d = StoreDouble(ValueOrZero(funcIndex, XNext) - ValueOrZero(funcIndex, XPrev));
+      if (!(d > 0.0)) break;
+      if (!Iterations.hasRejected) {
+        Iterations.hasRejected = true;
+        Iterations.firstRejected = XNext;
+      }
+      if (CandidateIsCurrent()) {
+        // No halving can move X any more: end as the tolerance would, without a move.
+        stalled = true;
+        break;
+      }
+      step = StoreDouble(step * 0.5L);
+      ++halvings;
+    }
+    if (stalled) break;
+
+    if (CheckRange && CandidateOutside()) {
+      InRange = false;
+      stopRun = true;
+    }
+    for (int k = 0; k < VarCount; ++k) {
+      XPrev[k] = X[k];
+      X[k] = XNext[k];
+    }
+    GradNorm = GradientNorm(funcIndex);
+    if (!(GradNorm >= Tolerance)) stopRun = true;
+    ++LastPoint;
+    if (PointLimit != -1.0 && static_cast<double>(LastPoint) == PointLimit) stopRun = true;
+    Iterations.records[Iterations.count++] = {LastPoint, step, halvings, d, GradNorm};
+
+    if (LastPoint > MaxPoints - 1) {
+      if (warningHandler) warningHandler(StoreFullWarning);
+      storeFull = true;
+      break;
+    }
+    if (InRange) {
+      for (int k = 0; k < VarCount; ++k) Trajectory[LastPoint][k] = X[k];
+    }
+    if (stopRun) break;
+  }
+
+  if (storeFull || !InRange) --LastPoint;
+
+  for (int j = 0; j <= LastPoint; ++j) {
+    for (int k = 0; k < VarCount; ++k) XNext[k] = Trajectory[j][k];
+    if (const std::optional<double> value = Objective(funcIndex, XNext)) Trajectory[j][2] = *value;
+  }
+}
+
+void ResetState() {
+  VarCount = 0;
+  StartPoint = {};
+  RangeLow = {};
+  RangeHigh = {};
+  StepFactor = 0.0;
+  TrialStep = 0.0;
+  Tolerance = 0.0;
+  PointLimit = 0.0;
+  CheckRange = true;
+  XPrev = X = XNext = XPlus = XMinus = {};
+  Trajectory.clear();
+  LastPoint = 0;
+  InRange = true;
+  GradNorm = 0.0;
+  Iterations = IterationLog{};
+  warningHandler = nullptr;
+}
+
+}  // namespace engine
