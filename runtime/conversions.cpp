@@ -53,7 +53,8 @@ long double StrToFloat(std::string_view text, char decimalSeparator) {
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     int exponent = 0;
-    while (i < n && IsDigit(text[i]) && exponent < 500) exponent = exponent * 10 + (text[i++] - '0');
+    while (i < n && IsDigit(text[i]) && exponent < 500)
+      exponent = exponent * 10 + (text[i++] - '0');
     plain += negative ? "e-" : "e";
     plain += std::to_string(exponent);
   }
