@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// The results chart: two blue line series on shared bottom/top and left/right value axes, each
+// point labelled with its y value by our own marks. The axes follow the points of the active
+// series, padded so that markers and marks stay inside the view; an empty chart shows 0 ... 10.
+#pragma once
+
+#include <QChartView>
+#include <QLineSeries>
+#include <QLocale>
+#include <QValueAxis>
+#include <optional>
+
+class ValueMarks;
+
+class ObjectiveChart : public QChartView {
+  Q_OBJECT
+
+ public:
+  explicit ObjectiveChart(QWidget* parent = nullptr);
+  ~ObjectiveChart() override;
+
+  QLineSeries* series1() const { return series1_; }
+  QLineSeries* series2() const { return series2_; }
+
+  // The chart-series operations of the window's handlers. Each one re-ranges the axes and
+  // re-places the marks before it returns.
+  void clear(QLineSeries* s);                      // removes every point and its mark
+  void addXY(QLineSeries* s, double x, double y);  // one blue point with an empty label
+  void setActive(QLineSeries* s, bool active);     // inactive: not drawn, marks hidden, points kept
+  bool isActive(QLineSeries* s) const;
+
+  // Separators of the marks and axis labels: QLocale::system() (re-read on a locale change)
+  // until a locale is set here.
+  void setLocale(const QLocale& locale);
+  QLocale locale() const;
+
+  QValueAxis* axisBottom() const { return bottom_; }
+  QValueAxis* axisTop() const { return top_; }
+  QValueAxis* axisLeft() const { return left_; }
+  QValueAxis* axisRight() const { return right_; }
+  const ValueMarks* marks(const QLineSeries* s) const;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void updateRanges();
+  void applyLocale();
+
+  QLineSeries* series1_;
+  QLineSeries* series2_;
+  QValueAxis* bottom_;
+  QValueAxis* top_;
+  QValueAxis* left_;
+  QValueAxis* right_;
+  ValueMarks* marks1_;
+  ValueMarks* marks2_;
+  std::optional<QLocale> locale_;
+  QSizeF rangedFor_;  // plot-area size the current axis ranges were padded for
+};

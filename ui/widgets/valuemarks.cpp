@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include "ui/widgets/valuemarks.h"
+
+#include <QBrush>
+#include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsItemGroup>
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QPen>
+#include <QXYSeries>
+#include <cmath>
+
+namespace {
+
+constexpr qreal kPadX = 3;    // text to frame, left and right
+constexpr qreal kPadY = 1;    // text to frame, top and bottom
+constexpr qreal kMarkZ = 50;  // above the series' lines and markers
+const QColor kBoxFill(0xFF, 0xFF, 0xE1);
+const QColor kFrameColour(0x40, 0x40, 0x40);
+
+}  // namespace
+
+QString ValueMarks::format(double value, const QLocale& locale) {
+  // "#,##0.###": the grouping comes from the format, not from the locale's default options
+  // (the C locale omits group separators unless asked).
+  QLocale grouped = locale;
+  grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+  QString text = grouped.toString(value, 'f', 3);
+
+  const QString point = grouped.decimalPoint();
+  const QString zero = grouped.zeroDigit();
+  const qsizetype at = text.lastIndexOf(point);
+  if (at >= 0) {
+    while (text.endsWith(zero) && text.size() > at + point.size()) text.chop(zero.size());
+    if (text.size() == at + point.size()) text.chop(point.size());
+  }
+  // A value that rounds to zero is written without its sign ("0", not "-0").
+  const QString minus = grouped.negativeSign();
+  if (text.startsWith(minus) && text.mid(minus.size()) == zero) text = zero;
+  return text;
+}
+
+ValueMarks::ValueMarks(QChart* chart, QXYSeries* series, QObject* parent)
+    : QObject(parent), chart_(chart), series_(series), locale_(QLocale::system()) {
+  font_.setFamily(QStringLiteral("Liberation Sans"));
+  font_.setPixelSize(11);
+
+  connect(series_, &QXYSeries::pointAdded, this, [this](int index) {
+    if (index != count()) {
+      refresh();
+      return;
+    }
+    marks_.push_back(make(series_->at(index)));
+    Mark& added = marks_.back();
+    placeOne(added, series_->isVisible());
+  });
+  connect(series_, &QXYSeries::pointRemoved, this, &ValueMarks::refresh);
+  connect(series_, &QXYSeries::pointsRemoved, this, &ValueMarks::refresh);
+  connect(series_, &QXYSeries::pointReplaced, this, &ValueMarks::refresh);
+  connect(series_, &QXYSeries::pointsReplaced, this, &ValueMarks::refresh);
+  connect(series_, &QXYSeries::visibleChanged, this, &ValueMarks::place);
+  connect(chart_, &QChart::plotAreaChanged, this, &ValueMarks::place);
+}
+
+ValueMarks::~ValueMarks() { removeAll(); }
+
+void ValueMarks::setLocale(const QLocale& locale) {
+  locale_ = locale;
+  for (Mark& mark : marks_) mark.label->setText(format(mark.value.y(), locale_));
+  place();
+}
+
+ValueMarks::Mark ValueMarks::make(const QPointF& value) {
+  Mark mark{value, new QGraphicsItemGroup(chart_), nullptr, nullptr, nullptr};
+  mark.group->setZValue(kMarkZ);
+  mark.leader = new QGraphicsLineItem(0, -kPointGap, 0, -kArrowLength, mark.group);
+  mark.leader->setPen(QPen(kFrameColour, 1));
+  mark.frame = new QGraphicsRectItem(mark.group);
+  mark.frame->setPen(QPen(kFrameColour, 1));
+  mark.frame->setBrush(kBoxFill);
+  mark.label = new QGraphicsSimpleTextItem(mark.frame);
+  mark.label->setFont(font_);
+  mark.label->setBrush(Qt::black);
+  mark.label->setText(format(value.y(), locale_));
+  return mark;
+}
+
+void ValueMarks::removeAll() {
+  for (Mark& mark : marks_) delete mark.group;
+  marks_.clear();
+}
+
+void ValueMarks::refresh() {
+  removeAll();
+  const QList<QPointF> points = series_->points();
+  for (const QPointF& value : points) marks_.push_back(make(value));
+  place();
+}
+
+void ValueMarks::place() {
+  const bool visible = series_->isVisible();
+  for (Mark& mark : marks_) placeOne(mark, visible);
+}
+
+void ValueMarks::placeOne(Mark& mark, bool visible) {
+  // The box sits centred on the leader's top end; the text may have changed since last time.
+  const QRectF text = mark.label->boundingRect();
+  const qreal w = std::ceil(text.width()) + 2 * kPadX;
+  const qreal h = std::ceil(text.height()) + 2 * kPadY;
+  mark.frame->setRect(-w / 2, -kArrowLength - h, w, h);
+  mark.label->setPos(-w / 2 + kPadX, -kArrowLength - h + kPadY);
+
+  const QPointF at = chart_->mapToPosition(mark.value, series_);
+  mark.group->setPos(at);
+  // A point outside the plot area (zoomed away) has no mark, as it has no marker.
+  const QRectF plot = chart_->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5);
+  mark.group->setVisible(visible && std::isfinite(at.x()) && std::isfinite(at.y()) &&
+                         plot.contains(at));
+}
+
+qreal ValueMarks::widestBox() const {
+  qreal widest = 0;
+  for (const Mark& mark : marks_)
+    widest = std::max(widest, std::ceil(mark.label->boundingRect().width()) + 2 * kPadX);
+  return widest;
+}
+
+qreal ValueMarks::boxHeight() const { return std::ceil(QFontMetricsF(font_).height()) + 2 * kPadY; }
+
+QString ValueMarks::text(int i) const { return marks_.at(i).label->text(); }
+
+QPointF ValueMarks::point(int i) const { return marks_.at(i).value; }
+
+QRectF ValueMarks::box(int i) const {
+  const Mark& mark = marks_.at(i);
+  return mark.group->mapRectToParent(mark.frame->rect());
+}
+
+QPointF ValueMarks::anchor(int i) const { return marks_.at(i).group->pos(); }
+
+bool ValueMarks::isShown(int i) const { return marks_.at(i).group->isVisible(); }
