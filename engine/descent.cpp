@@ -73,10 +73,24 @@ bool CandidateIsCurrent() {
   return true;
 }
 
-double GradientNorm(int funcIndex) {
+// The difference gradient at X. X changes only at a move, so the run computes it once per
+// point and uses it for the gradient norm and for every trial from that point; the values,
+// and the probes left in XPlus and XMinus, are those a fresh computation would give.
+void ComputeGradient(int funcIndex, Vector& gradient) {
+  for (int k = 0; k < VarCount; ++k) gradient[k] = PartialDerivative(funcIndex, k);
+}
+
+void MoveAlong(const Vector& gradient, double step) {
+  for (int i = 0; i < VarCount; ++i) {
+    XNext[i] =
+        StoreDouble(static_cast<long double>(X[i]) - step * static_cast<long double>(gradient[i]));
+  }
+}
+
+double NormOf(const Vector& gradient) {
   double sum = 0.0;
   for (int k = 0; k < VarCount; ++k) {
-    const long double derivative = PartialDerivative(funcIndex, k);
+    const long double derivative = gradient[k];
     sum = StoreDouble(sum + derivative * derivative);
   }
   return StoreDouble(SquareRoot(sum));
@@ -98,14 +112,24 @@ void RunDescent(int funcIndex) {
     Trajectory[0][k] = StartPoint[k];
   }
 
+  Vector gradient{};
+  ComputeGradient(funcIndex, gradient);
+  // Objective values of XPrev and X. At the start both are the start point, whose value is
+  // known after the first step test; every later point was evaluated as the accepted candidate.
+  std::optional<long double> previousValue;
+  std::optional<long double> currentValue;
+
   for (;;) {
     // Step selection: halve until the candidate is no worse than the point before X.
     int halvings = 0;
     double d = 0.0;
+    long double candidateValue = 0.0L;
     bool stalled = false;
     for (;;) {
-      TrialMove(funcIndex, step);
-      d = StoreDouble(ValueOrZero(funcIndex, XNext) - ValueOrZero(funcIndex, XPrev));
+      MoveAlong(gradient, step);
+      candidateValue = ValueOrZero(funcIndex, XNext);
+      if (!previousValue) previousValue = ValueOrZero(funcIndex, XPrev);
+      d = StoreDouble(candidateValue - *previousValue);
       if (!(d > 0.0)) break;
       if (!Iterations.hasRejected) {
         Iterations.hasRejected = true;
@@ -129,7 +153,10 @@ void RunDescent(int funcIndex) {
       XPrev[k] = X[k];
       X[k] = XNext[k];
     }
-    GradNorm = GradientNorm(funcIndex);
+    if (currentValue) previousValue = currentValue;
+    currentValue = candidateValue;
+    ComputeGradient(funcIndex, gradient);
+    GradNorm = NormOf(gradient);
     if (!(GradNorm >= Tolerance)) stopRun = true;
     ++LastPoint;
     if (PointLimit != -1.0 && static_cast<double>(LastPoint) == PointLimit) stopRun = true;
