@@ -125,8 +125,9 @@ Decimal RoundTo15(double magnitude) {
 }  // namespace
 
 std::string FloatToStr(double value, char decimalSeparator) {
-  if (value == 0.0 || std::isnan(value)) return "0";
+  if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0.0) return "0";
   std::string out;
   if (value < 0) out += '-';
   const Decimal decimal = RoundTo15(std::fabs(value));
