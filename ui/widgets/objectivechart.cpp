@@ -17,8 +17,10 @@ namespace {
 const QColor kBlue(0x00, 0x00, 0xFF);    // clBlue: every point the window adds
 const QColor kTeal(0x00, 0x80, 0x80);    // clTeal: the far corner of the background
 const QColor kSilver(0xC0, 0xC0, 0xC0);  // clSilver: the left axis' minor grid
-constexpr qreal kMarkerSize = 5;         // a circle of radius 2 around its centre pixel
-constexpr qreal kMarkerRadius = kMarkerSize / 2;
+// Qt 6.4 draws a circle marker of size s with radius s: 2.5 gives the 5-pixel circle of a
+// radius-2 marker round its centre pixel.
+constexpr qreal kMarkerSize = 2.5;
+constexpr qreal kMarkerRadius = 2.5;
 constexpr qreal kGap = 4;  // free pixels between a mark or marker and the plot area's edge
 
 // The empty chart's range on both axes.
@@ -70,10 +72,13 @@ std::pair<double, double> padded(Extent e, double pixels, double padLo, double p
   return {e.lo - padLo * perPixel, e.hi + padHi * perPixel};
 }
 
+// Ticks at the multiples of `step`, labelled with as many decimals as the step needs.
 void setTicks(QValueAxis* axis, double step) {
   axis->setTickType(QValueAxis::TicksDynamic);
   axis->setTickAnchor(0);
   axis->setTickInterval(step);
+  const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
 }
 
 }  // namespace
@@ -209,6 +214,14 @@ void ObjectiveChart::applyLocale() {
 void ObjectiveChart::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange && !locale_) applyLocale();
   QChartView::changeEvent(event);
+}
+
+void ObjectiveChart::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    event->accept();  // the release undoes the zoom
+    return;
+  }
+  QChartView::mousePressEvent(event);
 }
 
 void ObjectiveChart::mouseReleaseEvent(QMouseEvent* event) {

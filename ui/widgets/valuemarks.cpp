@@ -53,8 +53,7 @@ ValueMarks::ValueMarks(QChart* chart, QXYSeries* series, QObject* parent)
       return;
     }
     marks_.push_back(make(series_->at(index)));
-    Mark& added = marks_.back();
-    placeOne(added, series_->isVisible());
+    place();
   });
   connect(series_, &QXYSeries::pointRemoved, this, &ValueMarks::refresh);
   connect(series_, &QXYSeries::pointsRemoved, this, &ValueMarks::refresh);
@@ -101,23 +100,53 @@ void ValueMarks::refresh() {
 
 void ValueMarks::place() {
   const bool visible = series_->isVisible();
-  for (Mark& mark : marks_) placeOne(mark, visible);
+  std::vector<QRectF> taken;  // boxes of the marks placed so far
+  taken.reserve(marks_.size());
+  for (Mark& mark : marks_) {
+    placeOne(mark, visible, taken);
+    if (mark.group->isVisible()) taken.push_back(box(static_cast<int>(&mark - marks_.data())));
+  }
 }
 
-void ValueMarks::placeOne(Mark& mark, bool visible) {
-  // The box sits centred on the leader's top end; the text may have changed since last time.
+void ValueMarks::placeOne(Mark& mark, bool visible, const std::vector<QRectF>& taken) {
   const QRectF text = mark.label->boundingRect();
   const qreal w = std::ceil(text.width()) + 2 * kPadX;
   const qreal h = std::ceil(text.height()) + 2 * kPadY;
-  mark.frame->setRect(-w / 2, -kArrowLength - h, w, h);
-  mark.label->setPos(-w / 2 + kPadX, -kArrowLength - h + kPadY);
-
   const QPointF at = chart_->mapToPosition(mark.value, series_);
   mark.group->setPos(at);
   // A point outside the plot area (zoomed away) has no mark, as it has no marker.
   const QRectF plot = chart_->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5);
   mark.group->setVisible(visible && std::isfinite(at.x()) && std::isfinite(at.y()) &&
                          plot.contains(at));
+
+  // The box sits centred on the leader's top end. Where it would cover an earlier mark, the
+  // leader grows by a box height (up to kLevels - 1 times, while the box stays inside the
+  // chart); where every level is covered, the least covered one is taken.
+  auto boxAt = [&](int level) { return QRectF(-w / 2, -kArrowLength - level * (h + 1) - h, w, h); };
+  auto covered = [&](const QRectF& local) {
+    const QRectF r = local.translated(at);
+    qreal area = 0;
+    for (const QRectF& other : taken) {
+      const QRectF overlap = r.intersected(other);
+      area += overlap.width() * overlap.height();
+    }
+    return area;
+  };
+  int best = 0;
+  qreal bestArea = covered(boxAt(0));
+  for (int level = 1; level < kLevels && bestArea > 0; ++level) {
+    const QRectF local = boxAt(level);
+    if (local.top() + at.y() < chart_->rect().top()) break;
+    const qreal area = covered(local);
+    if (area < bestArea) {
+      best = level;
+      bestArea = area;
+    }
+  }
+  const QRectF local = boxAt(best);
+  mark.frame->setRect(local);
+  mark.label->setPos(local.left() + kPadX, local.top() + kPadY);
+  mark.leader->setLine(0, -kPointGap, 0, local.bottom());
 }
 
 qreal ValueMarks::widestBox() const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The value marks of one series: a boxed text with each point's y value ("#,##0.###") on a
-// short leader above the point. The marks are items of the chart and keep only point values:
+// leader of kArrowLength above the point, lengthened where the box would cover an earlier
+// mark. The marks are items of the chart drawn over the lines and keep only point values:
 // every placement maps them through QChart::mapToPosition again, never from cached pixels.
 #pragma once
 
@@ -25,6 +26,7 @@ class ValueMarks : public QObject {
  public:
   static constexpr qreal kArrowLength = 22;  // leader from the point to the mark's box
   static constexpr qreal kPointGap = 3;      // leader starts this far above the point
+  static constexpr int kLevels = 3;          // heights a mark may rise to, to clear its neighbours
 
   // The mark text: grouped thousands, at most three decimals, the locale's separators; a
   // value that rounds to zero never shows a minus sign.
@@ -64,7 +66,7 @@ class ValueMarks : public QObject {
 
   Mark make(const QPointF& value);
   void removeAll();
-  void placeOne(Mark& mark, bool visible);
+  void placeOne(Mark& mark, bool visible, const std::vector<QRectF>& taken);
 
   QChart* chart_;
   QXYSeries* series_;

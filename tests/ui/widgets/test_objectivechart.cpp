@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: MIT
+// The results chart through its series' points, its axes and its marks' texts and places;
+// no pixels are read.
+#include <QLineSeries>
+#include <QLocale>
+#include <QTest>
+#include <QValueAxis>
+
+#include "ui/widgets/objectivechart.h"
+#include "ui/widgets/valuemarks.h"
+
+namespace {
+
+const QLocale kRussian(QLocale::Russian, QLocale::Russia);
+
+using Values = QList<double>;
+
+// The objective values of the default runs, rounded as the engine would not: only their
+// shape matters here (descending, flat, single, large, negative).
+const Values kCubic{3.875, 0.424, -1.424, -2.669, -3.459, -3.833, -3.958, -3.99, -3.998, -3.999};
+const Values kFlat(12, 1.5);
+
+void fill(ObjectiveChart& chart, QLineSeries* s, const Values& values, double firstX = 0) {
+  for (qsizetype i = 0; i < values.size(); ++i) chart.addXY(s, firstX + i, values[i]);
+}
+
+bool nearly(const QPointF& a, const QPointF& b) {
+  return std::abs(a.x() - b.x()) < 0.01 && std::abs(a.y() - b.y()) < 0.01;
+}
+
+// Every point is on the chart and its mark stands on a leader of at least the arrow length
+// above it, centred on it, wholly inside the chart. Reports the first failure.
+QString checkMarks(ObjectiveChart& view, QLineSeries* s) {
+  const ValueMarks* marks = view.marks(s);
+  QChart* chart = view.chart();
+  if (marks->count() != s->count())
+    return QStringLiteral("%1 marks for %2 points").arg(marks->count()).arg(s->count());
+  const QRectF plot = chart->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5);
+  const QRectF whole = chart->rect();
+  for (int i = 0; i < marks->count(); ++i) {
+    const QPointF value = s->at(i);
+    const QPointF at = chart->mapToPosition(value, s);
+    const QRectF box = marks->box(i);
+    if (marks->point(i) != value) return QStringLiteral("mark %1 belongs to another point").arg(i);
+    if (marks->text(i) != ValueMarks::format(value.y(), marks->locale()))
+      return QStringLiteral("mark %1 reads %2").arg(i).arg(marks->text(i));
+    if (!marks->isShown(i)) return QStringLiteral("mark %1 hidden").arg(i);
+    if (!nearly(marks->anchor(i), at)) return QStringLiteral("mark %1 off its point").arg(i);
+    if (!plot.contains(at)) return QStringLiteral("point %1 outside the plot area").arg(i);
+    if (box.bottom() > at.y() - ValueMarks::kArrowLength + 0.01)
+      return QStringLiteral("mark %1 not above its point").arg(i);
+    if (std::abs(box.center().x() - at.x()) > 0.01)
+      return QStringLiteral("mark %1 not centred").arg(i);
+    if (!whole.contains(box)) return QStringLiteral("mark %1 cut by the chart's edge").arg(i);
+  }
+  return {};
+}
+
+}  // namespace
+
+class TestObjectiveChart : public QObject {
+  Q_OBJECT
+
+  ObjectiveChart* view_ = nullptr;
+
+  // A chart as the window holds it: 465 x 250, shown and laid out.
+  void showChart(QSize size = {465, 250}) {
+    view_->resize(size);
+    view_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view_));
+    QTRY_VERIFY(view_->chart()->plotArea().width() > 100);
+  }
+
+ private slots:
+  void init() {
+    view_ = new ObjectiveChart;
+    view_->setLocale(kRussian);
+  }
+  void cleanup() {
+    delete view_;
+    view_ = nullptr;
+  }
+
+  void seriesAndAxes() {
+    QCOMPARE(view_->series1()->objectName(), QStringLiteral("Series1"));
+    QCOMPARE(view_->series2()->objectName(), QStringLiteral("Series2"));
+    QVERIFY(!view_->chart()->legend()->isVisible());
+    for (QLineSeries* s : {view_->series1(), view_->series2()}) {
+      QVERIFY(view_->isActive(s));
+      QVERIFY(s->pointsVisible());
+      QCOMPARE(s->color(), QColor(Qt::blue));
+      Qt::Alignment sides;
+      for (QAbstractAxis* axis : s->attachedAxes()) sides |= axis->alignment();
+      QCOMPARE(sides, Qt::AlignBottom | Qt::AlignTop | Qt::AlignLeft | Qt::AlignRight);
+    }
+    QCOMPARE(view_->axisBottom()->titleText(), QStringLiteral("f"));
+  }
+
+  void emptyChartHasFixedRange() {
+    showChart();
+    for (QValueAxis* axis : {view_->axisBottom(), view_->axisLeft()}) {
+      QCOMPARE(axis->min(), 0.0);
+      QCOMPARE(axis->max(), 10.0);
+    }
+    fill(*view_, view_->series1(), kCubic);
+    view_->clear(view_->series1());
+    QCOMPARE(view_->axisLeft()->max(), 10.0);
+    QCOMPARE(view_->axisBottom()->min(), 0.0);
+  }
+
+  void pointsAndMarks_data() {
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<QStringList>("texts");
+    const QString nb(QChar(0x00A0));
+    QTest::newRow("descending run")
+        << kCubic << QStringList{"3,875",  "0,424",  "-1,424", "-2,669", "-3,459",
+                                 "-3,833", "-3,958", "-3,99",  "-3,998", "-3,999"};
+    QTest::newRow("single point") << Values{8.28321e-6} << QStringList{"0"};
+    QTest::newRow("equal values") << kFlat << QStringList(12, "1,5");
+    QTest::newRow("large, grouped")
+        << Values{1234567.5, 1e7, 2500.25}
+        << QStringList{"1" + nb + "234" + nb + "567,5", "10" + nb + "000" + nb + "000",
+                       "2" + nb + "500,25"};
+    QTest::newRow("rising negative")
+        << Values{-20.0, -10.5, -0.0004} << QStringList{"-20", "-10,5", "0"};
+  }
+
+  void pointsAndMarks() {
+    QFETCH(Values, values);
+    QFETCH(QStringList, texts);
+    showChart();
+    QLineSeries* s = view_->series1();
+    fill(*view_, s, values);
+
+    QCOMPARE(s->count(), values.size());
+    for (int i = 0; i < s->count(); ++i) QCOMPARE(s->at(i), QPointF(i, values[i]));
+    const ValueMarks* marks = view_->marks(s);
+    QStringList shown;
+    for (int i = 0; i < marks->count(); ++i) shown << marks->text(i);
+    QCOMPARE(shown, texts);
+    QCOMPARE(checkMarks(*view_, s), QString());
+    // The second pair of axes repeats the first.
+    QCOMPARE(view_->axisTop()->min(), view_->axisBottom()->min());
+    QCOMPARE(view_->axisTop()->max(), view_->axisBottom()->max());
+    QCOMPARE(view_->axisRight()->min(), view_->axisLeft()->min());
+    QCOMPARE(view_->axisRight()->max(), view_->axisLeft()->max());
+  }
+
+  void marksFollowResize() {
+    showChart();
+    QLineSeries* s = view_->series1();
+    fill(*view_, s, kCubic);
+    const QPointF before = view_->marks(s)->anchor(3);
+
+    view_->resize(640, 360);
+    QTRY_VERIFY(view_->chart()->plotArea().height() > 250);
+    QCOMPARE(checkMarks(*view_, s), QString());
+    QVERIFY(!nearly(view_->marks(s)->anchor(3), before));
+
+    view_->resize(465, 250);
+    QTRY_VERIFY(view_->chart()->plotArea().height() < 250);
+    QCOMPARE(checkMarks(*view_, s), QString());
+  }
+
+  void refillReplacesMarks() {
+    showChart();
+    QLineSeries* s = view_->series1();
+    fill(*view_, s, kCubic);
+    view_->clear(s);
+    QCOMPARE(s->count(), 0);
+    QCOMPARE(view_->marks(s)->count(), 0);
+
+    fill(*view_, s, {1.00916, 1.5, 2.0});
+    QCOMPARE(view_->marks(s)->text(0), QStringLiteral("1,009"));
+    QCOMPARE(checkMarks(*view_, s), QString());
+    // The range follows the new points, not the old ones (3,875 lay far above 2).
+    QVERIFY(view_->axisLeft()->max() < 3);
+    QVERIFY(view_->axisBottom()->max() < 4);
+  }
+
+  void inactiveSeriesKeepsPointsHidesMarks() {
+    showChart();
+    QLineSeries* s1 = view_->series1();
+    QLineSeries* s2 = view_->series2();
+    fill(*view_, s1, kCubic);
+
+    view_->setActive(s1, false);
+    QVERIFY(!view_->isActive(s1));
+    QCOMPARE(s1->count(), kCubic.size());
+    for (int i = 0; i < view_->marks(s1)->count(); ++i) QVERIFY(!view_->marks(s1)->isShown(i));
+    // Only active points set the range: with none, the empty chart's range.
+    QCOMPARE(view_->axisLeft()->max(), 10.0);
+
+    fill(*view_, s2, {-0.5, -0.35, -0.27}, 2);
+    QCOMPARE(checkMarks(*view_, s2), QString());
+    QVERIFY(view_->axisLeft()->max() < 3.875);
+    QVERIFY(view_->axisBottom()->min() > 0);
+
+    view_->clear(s2);
+    view_->setActive(s2, false);
+    view_->setActive(s1, true);
+    QVERIFY(view_->isActive(s1));
+    QCOMPARE(checkMarks(*view_, s1), QString());
+    QCOMPARE(view_->marks(s2)->count(), 0);
+  }
+
+  void localeChangesMarks() {
+    showChart();
+    QLineSeries* s = view_->series1();
+    fill(*view_, s, {1234.5678});
+    QCOMPARE(view_->marks(s)->text(0), QStringLiteral("1") + QChar(0x00A0) + "234,568");
+    view_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(view_->marks(s)->text(0), QStringLiteral("1,234.568"));
+    QCOMPARE(checkMarks(*view_, s), QString());
+  }
+
+  void zoomHidesOutsideMarksAndRightClickRestores() {
+    showChart();
+    QLineSeries* s = view_->series1();
+    fill(*view_, s, kCubic);
+    const double xMin = view_->axisBottom()->min(), xMax = view_->axisBottom()->max();
+    const double yMin = view_->axisLeft()->min(), yMax = view_->axisLeft()->max();
+
+    // Zoom into the left half of the plot area: the later points leave the view.
+    QRectF left = view_->chart()->plotArea();
+    left.setWidth(left.width() / 2);
+    view_->chart()->zoomIn(left);
+    QVERIFY(view_->axisBottom()->max() < xMax);
+    QCOMPARE(view_->axisTop()->max(), view_->axisBottom()->max());
+    const ValueMarks* marks = view_->marks(s);
+    QVERIFY(marks->isShown(0));
+    QVERIFY(!marks->isShown(marks->count() - 1));
+    const QPointF first = view_->chart()->mapToPosition(s->at(0), s);
+    QVERIFY(nearly(marks->anchor(0), first));
+
+    QTest::mouseClick(view_->viewport(), Qt::RightButton, {}, view_->viewport()->rect().center());
+    QCOMPARE(view_->axisBottom()->min(), xMin);
+    QCOMPARE(view_->axisBottom()->max(), xMax);
+    QCOMPARE(view_->axisLeft()->min(), yMin);
+    QCOMPARE(view_->axisLeft()->max(), yMax);
+    QCOMPARE(checkMarks(*view_, s), QString());
+  }
+};
+
+QTEST_MAIN(TestObjectiveChart)
+#include "test_objectivechart.moc"
