@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+// The window's construction: the form description, its fonts in pixels, the one place where
+// every handler is connected (each through the guard), the locale's decimal separator.
+#include "ui/form1.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QToolButton>
+
+#include "engine/descent.h"
+#include "runtime/conversions.h"
+#include "ui/dialogs.h"
+#include "ui/guard.h"
+#include "ui_form1.h"
+
+namespace form1 {
+
+int PageNo = 0;
+int WizardState = 0;
+int EnteredCount = 0;
+int ChosenVar = 0;
+char DecimalSeparator = '.';
+
+char SystemDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  if (point.size() == 1 && point.front().unicode() < 0x80)
+    return static_cast<char>(point.front().unicode());
+  return '.';
+}
+
+void ResetState() {
+  PageNo = 0;
+  WizardState = 0;
+  EnteredCount = 0;
+  ChosenVar = 0;
+  DecimalSeparator = SystemDecimalSeparator();
+}
+
+}  // namespace form1
+
+TForm1* Form1 = nullptr;
+
+// Q_INIT_RESOURCE must stand outside any namespace; the pictures live in the static library.
+static void InitFormResources() {
+#ifdef MINIMIZER_FORM_RESOURCES
+  Q_INIT_RESOURCE(resources);
+#endif
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form1>()) {
+  InitFormResources();
+  ui_->setupUi(this);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(470, 467);
+  move(297, 122);
+  applyPixelFonts();
+  placeTabsFirst();
+  form1::DecimalSeparator = form1::SystemDecimalSeparator();
+  engine::SetWarningHandler(
+      [this](const std::string& text) { ui::ShowWarning(this, QString::fromStdString(text)); });
+  connectHandlers();
+  ui_->Start->setFocus();
+}
+
+TForm1::~TForm1() { engine::SetWarningHandler(nullptr); }
+
+void TForm1::connectHandlers() {
+  const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+    connect(sender, signal, this,
+            [this, handler] { ui::Guard(this, [&] { (this->*handler)(); }); });
+  };
+  on(ui_->Start, &QPushButton::clicked, &TForm1::StartClick);
+  on(ui_->UD, &UpDown::clicked, &TForm1::UDClick);
+  on(ui_->Sh1Next, &QPushButton::clicked, &TForm1::Sh1NextClick);
+  on(ui_->Button1, &QPushButton::clicked, &TForm1::Button1Click);
+  on(ui_->Button2, &QPushButton::clicked, &TForm1::Button2Click);
+  on(ui_->Button3, &QPushButton::clicked, &TForm1::Button3Click);
+  on(ui_->CB1, &QCheckBox::clicked, &TForm1::CB1Click);
+  on(ui_->Pr1, &QCheckBox::clicked, &TForm1::Pr1Click);
+  on(ui_->Sh2Next, &QPushButton::clicked, &TForm1::Sh2NextClick);
+  on(ui_->Sh2Back, &QPushButton::clicked, &TForm1::Sh2BackClick);
+  on(ui_->Sh3Back, &QPushButton::clicked, &TForm1::Sh3BackClick);
+  on(ui_->Pusk, &QPushButton::clicked, &TForm1::PuskClick);
+  on(ui_->Button8, &QPushButton::clicked, &TForm1::Button8Click);
+  on(ui_->Nomer, &ComboBox::changed, &TForm1::NomerChange);
+  on(ui_->CB2, &QCheckBox::clicked, &TForm1::CB2Click);
+  on(ui_->Perem, &ComboBox::changed, &TForm1::PeremChange);
+  on(ui_->CB3, &ComboBox::changed, &TForm1::CB3Change);
+  on(ui_->CB4, &ComboBox::changed, &TForm1::CB4Change);
+  on(ui_->Bild, &QPushButton::clicked, &TForm1::BildClick);
+}
+
+// The form is designed at 96 dots per inch in points (8 pt is 11 pixels, 10 pt 13, 12 pt 16):
+// hold those heights in pixels whatever the screen's resolution.
+void TForm1::applyPixelFonts() {
+  QList<QWidget*> widgets = findChildren<QWidget*>();
+  widgets.prepend(this);
+  for (QWidget* w : widgets) {
+    if (!w->testAttribute(Qt::WA_SetFont)) continue;
+    QFont font = w->font();
+    if (font.pointSizeF() <= 0) continue;
+    font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+    w->setFont(font);
+  }
+}
+
+// The tabs are the page control's first stops, before the controls of its pages.
+void TForm1::placeTabsFirst() {
+  PageControl* pages = ui_->PageControl1;
+  QWidget* before = ui_->Edit2->previousInFocusChain();
+  for (int i = 0; i < pages->count(); ++i) {
+    QWidget* tab = pages->tabButton(i);
+    if (tab == before) continue;
+    QWidget::setTabOrder(before, tab);
+    before = tab;
+  }
+  if (before != ui_->Edit2) QWidget::setTabOrder(before, ui_->Edit2);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange)
+    form1::DecimalSeparator = form1::SystemDecimalSeparator();
+  QWidget::changeEvent(event);
+}
+
+int TForm1::FuncIndex() const { return ui_->UD->position(); }
+
+double TForm1::ReadNumber(const QLineEdit* edit) const {
+  return runtime::StrToDouble(edit->text().toStdString(), form1::DecimalSeparator);
+}
+
+QString TForm1::Number(double value) const {
+  return QString::fromStdString(runtime::FloatToStr(value, form1::DecimalSeparator));
+}

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// The main window TForm1: the welcome panel over the results panel over the wizard's page
+// control, all built from form/form1.ui. The handlers read the form, call the engine and show
+// the results; each runs inside the guard (ui/guard.h). They live one file per area:
+// form1_window.cpp, form1_wizard.cpp, form1_results.cpp, form1_explorer.cpp.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QLineEdit;
+
+namespace Ui {
+class Form1;
+}
+
+// The window's module-level state, which lives as long as the application.
+namespace form1 {
+
+extern int PageNo;  // the wizard page that "Далше"/"Назад" move from; not bounded to 0..2
+extern int WizardState;  // 0 not left "Шаг 1", 1 entry not begun, 2 entry under way, 3 all entered
+extern int EnteredCount;       // coordinates entered since the entry began: the next index to store
+extern int ChosenVar;          // the explorer's coordinate
+extern char DecimalSeparator;  // of the user's locale, read at start and on a locale change
+
+// The separator that numbers are read and written with: QLocale::system()'s when it is one
+// ASCII character, else '.'.
+char SystemDecimalSeparator();
+
+// Back to the start-up values (for tests).
+void ResetState();
+
+}  // namespace form1
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Start-up and the welcome panel.
+  void StartClick();
+  // The input wizard.
+  void UDClick();
+  void Sh1NextClick();
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void CB1Click();
+  void Pr1Click();
+  void Sh2NextClick();
+  void Sh2BackClick();
+  void Sh3BackClick();
+  // The results view.
+  void PuskClick();
+  void Button8Click();
+  void NomerChange();
+  // The trajectory explorer.
+  void CB2Click();
+  void PeremChange();
+  void CB3Change();
+  void CB4Change();
+  void BildClick();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void connectHandlers();
+  void applyPixelFonts();
+  void describeControls();
+  void placeTabsFirst();
+  int FuncIndex() const;
+  double ReadNumber(const QLineEdit* edit) const;
+  QString Number(double value) const;
+
+  std::unique_ptr<Ui::Form1> ui_;
+};
+
+// The one window, set by the program's entry when it creates it.
+extern TForm1* Form1;

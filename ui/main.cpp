@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// The program `minimizer`: the application object with its title, the one window, the
+// message loop. An exception that escapes start-up is shown once; the exit code is 0.
+#include <QApplication>
+
+#include "ui/dialogs.h"
+#include "ui/form1.h"
+#include "ui/guard.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  ui::Guard(nullptr, [] {
+    QApplication::setApplicationName(QString::fromUtf8(ui::kApplicationTitle));
+    TForm1 window;
+    Form1 = &window;
+    window.show();
+    QApplication::exec();
+  });
+  Form1 = nullptr;
+  return 0;
+}
