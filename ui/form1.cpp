@@ -41,11 +41,7 @@ void ResetState() {
 TForm1* Form1 = nullptr;
 
 // Q_INIT_RESOURCE must stand outside any namespace; the pictures live in the static library.
-static void InitFormResources() {
-#ifdef MINIMIZER_FORM_RESOURCES
-  Q_INIT_RESOURCE(resources);
-#endif
-}
+static void InitFormResources() { Q_INIT_RESOURCE(resources); }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form1>()) {
   InitFormResources();
