@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+// RunDescent on arbitrary problem data, FuncIndex 0-2 and VarCount 0-2. It returns or throws
+// one of the three floating-point faults, nothing else. After a return: LastPoint is 0 ... 99,
+// the store has its 100 records, record 0 is the start point, every stored record is finite
+// and carries the objective value of its point, every stored move lies inside the search
+// interval when the range check is on, and the full-store warning was shown exactly when the
+// hundredth move was made. Every run ends (libFuzzer's -timeout catches one that does not).
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "check.h"
+#include "engine/descent.h"
+#include "engine/functions.h"
+#include "runtime/exceptions.h"
+
+namespace {
+
+using fuzzcheck::Check;
+using fuzzcheck::Fail;
+
+// The input, read from the front: FuncIndex, VarCount and the range check one byte each, then
+// the start point and interval per coordinate (x1: start, low, high; x2 likewise), h, g, p
+// and the point limit. A number is a kind byte and its payload (see Number); missing bytes
+// read as zero.
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+  int16_t Int16() {
+    const uint16_t low = Byte();
+    return static_cast<int16_t>(low | static_cast<uint16_t>(Byte()) << 8);
+  }
+
+  // A double as the wizard could store it (every finite value, denormals and -0.0 included),
+  // drawn so that both everyday numbers and extreme bit patterns come up.
+  double Number() {
+    switch (Byte() % 4) {
+      case 0: {
+        uint64_t raw = 0;
+        for (int k = 0; k < 8; ++k) raw |= static_cast<uint64_t>(Byte()) << (8 * k);
+        double value;
+        std::memcpy(&value, &raw, sizeof value);
+        return std::isfinite(value) ? value : 0.0;
+      }
+      case 1:
+        return static_cast<int8_t>(Byte()) / 10.0;
+      case 2:
+        return Int16() / 1000.0;
+      default: {
+        const int mantissa = Int16();
+        const double value = std::ldexp(static_cast<double>(mantissa), Int16() % 1100);
+        return std::isfinite(value) ? value : std::copysign(DBL_MAX, value);
+      }
+    }
+  }
+
+  // Kind 0: no limit (-1.0); kind 1: a whole count -2 ... 253; otherwise any number.
+  double Limit() {
+    switch (Byte() % 3) {
+      case 0:
+        return -1.0;
+      case 1:
+        return static_cast<int>(Byte()) - 2;
+      default:
+        return Number();
+    }
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+std::string Problem(int funcIndex) {
+  using namespace engine;
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer,
+                "FuncIndex %d VarCount %d start (%a, %a) low (%a, %a) high (%a, %a) h %a g %a "
+                "p %a limit %a check %d",
+                funcIndex, VarCount, StartPoint[0], StartPoint[1], RangeLow[0], RangeLow[1],
+                RangeHigh[0], RangeHigh[1], StepFactor, TrialStep, Tolerance, PointLimit,
+                CheckRange);
+  return buffer;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace engine;
+  Reader in(data, size);
+  ResetState();
+  const int funcIndex = in.Byte() % 3;
+  VarCount = in.Byte() % 3;
+  CheckRange = in.Byte() % 2 == 1;
+  for (int k = 0; k < 2; ++k) {
+    StartPoint[k] = in.Number();
+    RangeLow[k] = in.Number();
+    RangeHigh[k] = in.Number();
+  }
+  StepFactor = in.Number();
+  TrialStep = in.Number();
+  Tolerance = in.Number();
+  PointLimit = in.Limit();
+  const std::string problem = Problem(funcIndex);
+
+  int warnings = 0;
+  SetWarningHandler([&](const std::string& text) {
+    Check(text == StoreFullWarning, problem + ": warning \"" + text + "\"");
+    ++warnings;
+  });
+  // FUZZ_VERBOSE=1 prints each problem and its outcome, for replaying an input by hand.
+  static const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;
+  try {
+    RunDescent(funcIndex);
+  } catch (const runtime::EMathError& e) {
+    Check(dynamic_cast<const runtime::EInvalidOp*>(&e) ||
+              dynamic_cast<const runtime::EZeroDivide*>(&e) ||
+              dynamic_cast<const runtime::EOverflow*>(&e),
+          problem + ": RunDescent threw \"" + e.what() + "\"");
+    if (verbose) std::fprintf(stderr, "%s -> %s\n", problem.c_str(), e.what());
+    return 0;
+  } catch (const std::exception& e) {
+    Fail(problem + ": RunDescent threw \"" + e.what() + "\"");
+  }
+  if (verbose) {
+    std::fprintf(stderr, "%s -> LastPoint %d InRange %d warnings %d\n", problem.c_str(), LastPoint,
+                 InRange, warnings);
+  }
+
+  Check(LastPoint >= 0 && LastPoint <= MaxPoints - 1,
+        problem + ": LastPoint " + std::to_string(LastPoint));
+  Check(Trajectory.size() == MaxPoints,
+        problem + ": store of " + std::to_string(Trajectory.size()) + " records");
+  Check(warnings == (Iterations.count == MaxPoints ? 1 : 0),
+        problem + ": " + std::to_string(warnings) + " warnings after " +
+            std::to_string(Iterations.count) + " moves");
+  if (warnings == 1) Check(LastPoint == MaxPoints - 1, problem + ": full store, LastPoint too low");
+  for (int k = 0; k < VarCount; ++k) {
+    Check(Trajectory[0][k] == StartPoint[k], problem + ": record 0 is not the start point");
+  }
+  for (int j = 0; j <= LastPoint; ++j) {
+    const TrajectoryPoint& p = Trajectory[j];
+    const std::string record = problem + ": record " + std::to_string(j);
+    for (const double element : p) Check(std::isfinite(element), record + " is not finite");
+    Vector point{};
+    for (int k = 0; k < VarCount; ++k) point[k] = p[k];
+    Check(Objective(funcIndex, point) == p[2], record + " does not carry its value");
+    if (CheckRange && j > 0) {
+      for (int k = 0; k < VarCount; ++k) {
+        Check(RangeLow[k] <= p[k] && p[k] <= RangeHigh[k], record + " lies outside the interval");
+      }
+    }
+  }
+  return 0;
+}
