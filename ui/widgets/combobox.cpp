@@ -10,10 +10,9 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
   setMaxVisibleItems(10);
-  connect(this, &QComboBox::activated, this, [this] {
-    if (!enterPressed_) emit changed();
-  });
+  connect(this, &QComboBox::activated, this, &ComboBox::changed);
   connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::changed);
+  lineEdit()->installEventFilter(this);
 }
 
 void ComboBox::setText(const QString& text) {
@@ -55,10 +54,31 @@ void ComboBox::clearEntries() {
   setEditText(field);
 }
 
-// Return in the field re-picks a matching entry in Qt; here it changes nothing.
+namespace {
+
+bool IsEnter(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+// Return in the field would re-pick a matching entry in Qt (and so emit a change); here it
+// changes nothing and goes on to the parent. The combo box forwards keys to its field itself,
+// past any filter, so both ways in are closed.
 void ComboBox::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  enterPressed_ = enter;
+  if (IsEnter(event)) {
+    event->ignore();
+    return;
+  }
   QComboBox::keyPressEvent(event);
-  enterPressed_ = false;
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && IsEnter(event)) {
+    event->ignore();
+    return true;
+  }
+  return QComboBox::eventFilter(watched, event);
 }

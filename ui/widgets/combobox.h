@@ -32,7 +32,5 @@ class ComboBox : public QComboBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  bool enterPressed_ = false;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };

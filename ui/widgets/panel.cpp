@@ -25,8 +25,11 @@ class PanelBorder : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setPen(kBorder);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect r = rect();
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), kBorder);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kBorder);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), kBorder);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), kBorder);
   }
 };
 
@@ -73,17 +76,15 @@ QRect Panel::innerRect() const {
 
 void Panel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  QRect r = rect().adjusted(0, 0, -1, -1);
+  QRect r = rect();
   if (singleBorder_) r.adjust(1, 1, -1, -1);
   if (bevel_ == Raised || bevel_ == Lowered) {
     const QColor& topLeft = bevel_ == Raised ? kHighlight : kShadow;
     const QColor& bottomRight = bevel_ == Raised ? kShadow : kHighlight;
-    painter.setPen(topLeft);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
   }
   if (!caption_.isEmpty()) {
     painter.setPen(palette().color(foregroundRole()));
