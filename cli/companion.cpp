@@ -137,9 +137,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   app.add_option("--values", o.valuesPath, "chart of the objective value per point (.png or .svg)")
       ->type_name("FILE");
 
+  // Arguments left over are reported here: CLI11 2.1 would list them in reverse order
+  // (its message joins them back to front), so they are handed to it reversed.
+  app.allow_extras();
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
+    const std::vector<std::string> extras = app.remaining();
+    if (!extras.empty()) throw CLI::ExtrasError({extras.rbegin(), extras.rend()});
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e, out, err);
   } catch (const CLI::ParseError& e) {
