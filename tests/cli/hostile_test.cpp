@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// Hostile arguments: every one is refused before the run with a message on stderr that names
+// what was wrong, exit status 2, and nothing on stdout (no table, no status line).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/companion.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct HostileCase {
+  const char* name;
+  Args args;
+  std::string message;  // what the first line of stderr must contain
+};
+
+// n copies of the given arguments, one after the other.
+Args Repeated(const Args& unit, int n) {
+  Args args;
+  for (int i = 0; i < n; ++i) args.insert(args.end(), unit.begin(), unit.end());
+  return args;
+}
+
+std::string NotANumber(const std::string& option, const std::string& text) {
+  return "minimizer-cli: " + option + ": '" + text + "' is not a valid floating point value";
+}
+
+std::string BeyondDouble(const std::string& option, const std::string& text) {
+  return "minimizer-cli: " + option + ": '" + text + "' is beyond the range of a double";
+}
+
+const std::string kLongDigits(5000, '7');
+
+class HostileArguments : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileArguments, AreRefusedWithAMessageAndExitTwo) {
+  const HostileCase& c = GetParam();
+  std::ostringstream out, err;
+  const int status = cli::Run(c.args, out, err);
+  const std::string text = err.str();
+  EXPECT_EQ(status, 2) << text;
+  EXPECT_EQ(out.str(), "");
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  const std::string firstLine = text.substr(0, text.find('\n'));
+  EXPECT_NE(firstLine.find(c.message), std::string::npos) << text;
+  // Refused before the run: neither the status line nor the full-store warning.
+  EXPECT_EQ(text.find("last_point="), std::string::npos) << text;
+  EXPECT_EQ(text.find("move="), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EmptyValues, HostileArguments,
+    testing::Values(HostileCase{"step", {"--step", ""}, NotANumber("--step", "")},
+                    HostileCase{"trial", {"--trial", ""}, NotANumber("--trial", "")},
+                    HostileCase{"tolerance", {"--tolerance", ""}, NotANumber("--tolerance", "")},
+                    HostileCase{"limit", {"--limit", ""}, NotANumber("--limit", "")},
+                    HostileCase{"first_start", {"--start", "", "0"}, NotANumber("--start", "")},
+                    HostileCase{"second_low", {"--low", "0", ""}, NotANumber("--low", "")},
+                    HostileCase{"both_high", {"--high", "", ""}, NotANumber("--high", "")},
+                    HostileCase{"blanks_only", {"--step", "   "}, NotANumber("--step", "   ")},
+                    HostileCase{"function", {"--function", ""}, "--function"},
+                    HostileCase{"vars", {"--vars", ""}, "--vars"},
+                    HostileCase{"format", {"--format", ""}, "--format"},
+                    HostileCase{"after_equals", {"--step="}, "--step"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    UnreadableNumbers, HostileArguments,
+    testing::Values(
+        HostileCase{"comma", {"--step", "0,1"}, NotANumber("--step", "0,1")},
+        HostileCase{"letters", {"--trial", "abc"}, NotANumber("--trial", "abc")},
+        HostileCase{"cyrillic", {"--tolerance", "ноль"}, NotANumber("--tolerance", "ноль")},
+        HostileCase{"not_utf8", {"--step", "\xff\xfe"}, NotANumber("--step", "\xff\xfe")},
+        HostileCase{"leading_tab", {"--trial", "\t0.01"}, NotANumber("--trial", "\t0.01")},
+        HostileCase{"trailing_tab", {"--trial", "0.01\t"}, NotANumber("--trial", "0.01\t")},
+        HostileCase{"blank_inside", {"--step", "0. 1"}, NotANumber("--step", "0. 1")},
+        HostileCase{"double_sign", {"--step", "--5"}, NotANumber("--step", "--5")},
+        HostileCase{"sign_alone", {"--start", "-", "0"}, NotANumber("--start", "-")},
+        HostileCase{"two_points", {"--low", "1.2.3", "0"}, NotANumber("--low", "1.2.3")},
+        HostileCase{"exponent_alone", {"--high", "0", "e5"}, NotANumber("--high", "e5")},
+        HostileCase{"hex", {"--step", "0x10"}, NotANumber("--step", "0x10")},
+        HostileCase{"infinity", {"--step", "inf"}, NotANumber("--step", "inf")},
+        HostileCase{"nan", {"--tolerance", "nan"}, NotANumber("--tolerance", "nan")},
+        HostileCase{"trailing_letter", {"--step", "0.1x"}, NotANumber("--step", "0.1x")},
+        HostileCase{"equals_inside", {"--step=0.1=2"}, NotANumber("--step", "0.1=2")},
+        HostileCase{"limit_with_comma", {"--limit", "1,5"}, NotANumber("--limit", "1,5")},
+        HostileCase{"exponent_past_500", {"--step", "1e5000"}, NotANumber("--step", "1e5000")},
+        HostileCase{"beyond_extended", {"--step", kLongDigits}, NotANumber("--step", kLongDigits)},
+        HostileCase{"beyond_double", {"--limit", "1e999"}, BeyondDouble("--limit", "1e999")},
+        HostileCase{
+            "beyond_double_negative", {"--high", "1", "-1e309"}, BeyondDouble("--high", "-1e309")},
+        HostileCase{"beyond_double_by_digits",
+                    {"--trial", std::string(400, '9')},
+                    BeyondDouble("--trial", std::string(400, '9'))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingValues, HostileArguments,
+    testing::Values(
+        HostileCase{"step", {"--step"}, "--step"}, HostileCase{"start", {"--start"}, "--start"},
+        HostileCase{"low_at_the_end", {"--start", "1", "2", "--low"}, "--low"},
+        HostileCase{"function", {"--function"}, "--function"},
+        HostileCase{"format", {"--format"}, "--format"},
+        HostileCase{"limit", {"--limit"}, "--limit"}, HostileCase{"map", {"--map"}, "--map"},
+        // The next option is taken for the missing number and refused as one.
+        HostileCase{
+            "option_instead_of_value", {"--step", "--trial"}, NotANumber("--step", "--trial")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    RepeatedOptions, HostileArguments,
+    testing::Values(
+        HostileCase{"step", {"--step", "0.1", "--step", "0.2"}, "--step"},
+        HostileCase{"same_value_twice", {"--trial", "0.01", "--trial", "0.01"}, "--trial"},
+        HostileCase{"function", {"--function", "0", "--function", "1"}, "--function"},
+        HostileCase{"vars", {"--vars", "2", "--vars", "2"}, "--vars"},
+        HostileCase{"start", {"--start", "1", "2", "--start", "3", "4"}, "--start"},
+        HostileCase{"limit", {"--limit", "5", "--limit", "6"}, "--limit"},
+        HostileCase{"format", {"--format", "csv", "--format", "csv"}, "--format"},
+        HostileCase{"ten_thousand_steps", Repeated({"--step", "0.1"}, 10000), "--step"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    HugeCounts, HostileArguments,
+    testing::Values(
+        HostileCase{"function_beyond_int", {"--function", "99999999999999999999"}, "--function"},
+        // 2^32 + 2: a conversion that wrapped would take it for 2.
+        HostileCase{"vars_that_would_wrap", {"--vars", "4294967298"}, "--vars"},
+        HostileCase{"function_below_int", {"--function", "-2147483649"}, "--function"},
+        HostileCase{"thousand_start_coordinates",
+                    [] {
+                      Args args{"--start"};
+                      for (int i = 0; i < 1000; ++i) args.push_back("1");
+                      return args;
+                    }(),
+                    "not expected"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    UnknownOptions, HostileArguments,
+    testing::Values(
+        HostileCase{
+            "long", {"--speed", "1"}, "The following arguments were not expected: --speed 1"},
+        HostileCase{"wrong_case", {"--Step", "0.1"}, "--Step 0.1"},
+        HostileCase{"abbreviated", {"--ste", "0.1"}, "--ste 0.1"},
+        HostileCase{"short", {"-s"}, "The following argument was not expected: -s"},
+        HostileCase{"dash_alone", {"-"}, "not expected: -"},
+        HostileCase{"positional", {"pos"}, "not expected: pos"},
+        HostileCase{"after_double_dash", {"--", "0.1"}, "-- 0.1"},
+        HostileCase{"in_the_middle", {"--step", "0.1", "--bogus", "--trial", "0.01"}, "--bogus"},
+        HostileCase{"flag_with_a_word", {"--no-range-check=maybe"}, "--no-range-check"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    WrongCounts, HostileArguments,
+    testing::Values(HostileCase{"one_start_coordinate", {"--start", "1"}, "--start"},
+                    HostileCase{"three_start_coordinates", {"--start", "1", "2", "3"}, "3"},
+                    HostileCase{
+                        "one_low_end_then_option", {"--low", "1", "--step", "0.1"}, "--low"},
+                    HostileCase{"four_high_ends", {"--high", "1", "2", "3", "4"}, "3 4"},
+                    HostileCase{"function_3", {"--function", "3"}, "--function"},
+                    HostileCase{"function_negative", {"--function", "-1"}, "--function"},
+                    HostileCase{"function_fraction", {"--function", "1.5"}, "--function"},
+                    HostileCase{"vars_3", {"--vars", "3"}, "--vars"},
+                    HostileCase{"vars_negative", {"--vars", "-1"}, "--vars"},
+                    HostileCase{"vars_as_real", {"--vars", "2.0"}, "--vars"},
+                    HostileCase{"unknown_format", {"--format", "xml"}, "--format"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
