@@ -1,0 +1,448 @@
+// SPDX-License-Identifier: MIT
+// The run's pictures: what the SVG holds is read back and mapped through the plot's frame to
+// the engine's numbers; the PNG is looked at pixel by pixel; failures leave nothing behind.
+#include "cli/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTransform>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/companion.h"
+#include "cli/picture_math.h"
+#include "engine/descent.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cli::pictures::kMapSize;
+using cli::pictures::kValuesSize;
+using cli::pictures::MapFrame;
+using cli::pictures::PlotFrame;
+using cli::pictures::ValuesFrame;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "pictures-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunWithPictures(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = cli::Run(args, out, err, cli::pictures::WritePictures);
+  return {status, out.str(), err.str()};
+}
+
+// The drawn shapes of an SVG with the transforms of their groups applied.
+struct Svg {
+  QSizeF viewBox;
+  std::vector<std::vector<QPointF>> polylines;
+  std::vector<std::pair<QPointF, double>> circles;  // centre, radius
+  std::vector<QString> texts;
+};
+
+QTransform ParseMatrix(QStringView text) {
+  if (!text.startsWith(u"matrix(")) return {};
+  const QStringList n = text.mid(7).chopped(1).toString().split(u',');
+  return QTransform(n[0].toDouble(), n[1].toDouble(), n[2].toDouble(), n[3].toDouble(),
+                    n[4].toDouble(), n[5].toDouble());
+}
+
+Svg ReadSvg(const std::string& path) {
+  Svg svg;
+  QFile file(QString::fromStdString(path));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+  QXmlStreamReader xml(&file);
+  std::vector<QTransform> transforms{QTransform()};
+  while (!xml.atEnd()) {
+    const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::EndElement && xml.name() == u"g") transforms.pop_back();
+    if (token != QXmlStreamReader::StartElement) continue;
+    const QXmlStreamAttributes a = xml.attributes();
+    const QTransform& t = transforms.back();
+    if (xml.name() == u"svg") {
+      const QStringList box =
+          a.value(QLatin1String("viewBox")).toString().split(u' ', Qt::SkipEmptyParts);
+      svg.viewBox = QSizeF(box.value(2).toDouble(), box.value(3).toDouble());
+    } else if (xml.name() == u"g") {
+      transforms.push_back(ParseMatrix(a.value(QLatin1String("transform"))) * t);
+    } else if (xml.name() == u"polyline") {
+      std::vector<QPointF> points;
+      for (const QString& pair :
+           a.value(QLatin1String("points")).toString().split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList xy = pair.split(u',');
+        points.push_back(t.map(QPointF(xy.value(0).toDouble(), xy.value(1).toDouble())));
+      }
+      svg.polylines.push_back(points);
+    } else if (xml.name() == u"circle") {
+      const QPointF centre(a.value(QLatin1String("cx")).toDouble(),
+                           a.value(QLatin1String("cy")).toDouble());
+      svg.circles.emplace_back(t.map(centre), a.value(QLatin1String("r")).toDouble());
+    } else if (xml.name() == u"text") {
+      svg.texts.push_back(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return svg;
+}
+
+// Text that the picture wraps over several lines is found as well.
+bool HasText(const Svg& svg, const QString& text) {
+  QStringList all;
+  for (const QString& t : svg.texts) all << t.trimmed();
+  return all.join(u' ').contains(text);
+}
+
+// The SVG writes coordinates with six significant digits: a thousandth of a pixel.
+double Tolerance(const PlotFrame& frame, bool horizontal) {
+  return horizontal ? 2e-3 * (frame.xMax - frame.xMin) / frame.area.width()
+                    : 2e-3 * (frame.yMax - frame.yMin) / frame.area.height();
+}
+
+double Coordinate(const engine::Vector& v, int k) { return k < engine::VarCount ? v[k] : 0.0; }
+
+bool Shows(const PlotFrame& frame, double x, double y) {
+  return frame.xMin < x && x < frame.xMax && frame.yMin < y && y < frame.yMax;
+}
+
+// ---- The map of a run -----------------------------------------------------------------------
+
+struct MapCase {
+  const char* name;
+  std::vector<std::string> args;
+  int lastPoint;  // the hand-checked length of the run
+};
+
+class MapSvg : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
+  TempDir dir;
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.end(), {"--map", dir / "map.svg"});
+  const Outcome run = RunWithPictures(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(engine::LastPoint, GetParam().lastPoint);
+
+  const Svg svg = ReadSvg(dir / "map.svg");
+  EXPECT_EQ(svg.viewBox, QSizeF(kMapSize));
+  const PlotFrame frame = MapFrame(kMapSize);
+  const int points = engine::LastPoint + 1;
+
+  // One point is a marked dot and no line; otherwise the one polyline is the path.
+  if (points == 1) {
+    EXPECT_TRUE(svg.polylines.empty());
+  } else {
+    ASSERT_EQ(svg.polylines.size(), 1u);
+    const std::vector<QPointF>& path = svg.polylines.front();
+    ASSERT_EQ(path.size(), static_cast<size_t>(points));
+    for (int j = 0; j < points; ++j) {
+      const QPointF at = frame.ToData(path[j]);
+      const double x1 = engine::VarCount > 0 ? engine::Trajectory[j][0] : 0.0;
+      EXPECT_NEAR(at.x(), x1, Tolerance(frame, true)) << "point " << j;
+      const double x2 = engine::VarCount > 1 ? engine::Trajectory[j][1] : 0.0;
+      EXPECT_NEAR(at.y(), x2, Tolerance(frame, false)) << "point " << j;
+    }
+  }
+
+  // A dot on every point, the start's circle among them.
+  const QPointF start =
+      frame.ToPixel(Coordinate(engine::StartPoint, 0), Coordinate(engine::StartPoint, 1));
+  int dotsAtStart = 0;
+  for (const auto& [centre, radius] : svg.circles) {
+    if (QLineF(centre, start).length() < 1e-2) ++dotsAtStart;
+  }
+  EXPECT_GE(dotsAtStart, 2) << "the path's dot and the start's marker";
+  EXPECT_GE(svg.circles.size(), static_cast<size_t>(points));
+
+  // The shown area holds every stored point, the candidate that left and the first rejection.
+  for (int j = 0; j < points; ++j) {
+    const double x1 = engine::VarCount > 0 ? engine::Trajectory[j][0] : 0.0;
+    const double x2 = engine::VarCount > 1 ? engine::Trajectory[j][1] : 0.0;
+    EXPECT_TRUE(Shows(frame, x1, x2)) << "point " << j;
+  }
+  if (!engine::InRange) {
+    EXPECT_TRUE(Shows(frame, Coordinate(engine::X, 0), Coordinate(engine::X, 1)));
+  }
+  if (engine::Iterations.hasRejected) {
+    const engine::Vector& r = engine::Iterations.firstRejected;
+    EXPECT_TRUE(Shows(frame, Coordinate(r, 0), Coordinate(r, 1)));
+  }
+
+  const int function = std::stoi(GetParam().args[1]);
+  EXPECT_TRUE(HasText(svg, QString::fromUtf8(engine::FuncText[function])));
+  const QString mark = engine::InRange ? QStringLiteral("%1 — минимум").arg(engine::LastPoint)
+                                       : QStringLiteral("следующая точка вне диапазона");
+  EXPECT_TRUE(HasText(svg, mark)) << mark.toStdString();
+}
+
+const MapCase kMapCases[] = {
+    {"squares_defaults", {"--function", "2"}, 23},
+    {"mixed_defaults", {"--function", "1"}, 16},
+    {"cubic_defaults", {"--function", "0"}, 13},
+    {"one_variable", {"--function", "2", "--vars", "1"}, 21},
+    {"no_variables", {"--function", "2", "--vars", "0"}, 1},
+    {"first_candidate_outside",
+     {"--function", "1", "--start", "0.5", "0.5", "--low", "0", "0", "--high", "1", "1", "--step",
+      "0.5"},
+     0},
+    {"candidate_outside_later", {"--function", "0", "--high", "0.9", "1"}, 6},
+    {"halving_against_the_point_before",
+     {"--function", "1", "--start", "-1.5", "1", "--low", "-3", "-3", "--high", "3", "3", "--step",
+      "0.7"},
+     7},
+    {"store_full", {"--function", "2", "--step", "0.01"}, 99},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, MapSvg, ::testing::ValuesIn(kMapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The value chart ------------------------------------------------------------------------
+
+TEST(ValuesSvg, PlotsEveryPointButTheLastWithItsMark) {
+  TempDir dir;
+  const Outcome run = RunWithPictures({"--function", "2", "--values", dir / "values.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(engine::LastPoint, 23);
+
+  const Svg svg = ReadSvg(dir / "values.svg");
+  EXPECT_EQ(svg.viewBox, QSizeF(kValuesSize));
+  ASSERT_EQ(svg.polylines.size(), 1u);
+  const std::vector<QPointF>& line = svg.polylines.front();
+  ASSERT_EQ(line.size(), 23u);
+  const PlotFrame frame = ValuesFrame(kValuesSize);
+  for (int j = 0; j < 23; ++j) {
+    const QPointF at = frame.ToData(line[j]);
+    EXPECT_NEAR(at.x(), j, Tolerance(frame, true));
+    EXPECT_NEAR(at.y(), engine::Trajectory[j][2], Tolerance(frame, false)) << "point " << j;
+  }
+  // Values 1.32, 1.2048, 1.13072 ... in the mark format (1.5 is also an axis tick).
+  for (const char* mark : {"1.32", "1.205", "1.131", "1.084"}) {
+    EXPECT_TRUE(std::count(svg.texts.begin(), svg.texts.end(), QString::fromLatin1(mark)) == 1)
+        << mark;
+  }
+}
+
+TEST(ValuesSvg, RunWithOnlyTheStartPointHasNoPoints) {
+  TempDir dir;
+  const Outcome run =
+      RunWithPictures({"--function", "1", "--start", "0.5", "0.5", "--low", "0", "0", "--high", "1",
+                       "1", "--step", "0.5", "--values", dir / "values.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(engine::LastPoint, 0);
+  const Svg svg = ReadSvg(dir / "values.svg");
+  EXPECT_TRUE(svg.polylines.empty());
+  EXPECT_TRUE(svg.circles.empty());
+  EXPECT_TRUE(HasText(svg, QStringLiteral("нет точек")));
+}
+
+// ---- PNG ------------------------------------------------------------------------------------
+
+int InkedPixels(const QImage& image) {
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) ++inked;
+    }
+  }
+  return inked;
+}
+
+TEST(MapPng, HasTheRequestedSizeAndShowsTheStartAndTheMinimum) {
+  TempDir dir;
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::Run({"--function", "2"}, out, err), 0);
+  cli::Options options;
+  options.function = 2;
+  const QSize size(640, 520);
+  cli::pictures::WriteMap(options, dir / "map.png", size);
+
+  const QImage image(QString::fromStdString(dir / "map.png"));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), size);
+  EXPECT_GT(InkedPixels(image), size.width() * size.height() / 50);
+
+  const PlotFrame frame = MapFrame(size);
+  const QColor start = image.pixelColor(frame.ToPixel(-0.5, -0.5).toPoint());
+  EXPECT_GT(start.green(), start.red() + 60) << "the start's green marker";
+  const QColor minimum = image.pixelColor(
+      frame.ToPixel(engine::Trajectory[23][0], engine::Trajectory[23][1]).toPoint());
+  EXPECT_GT(minimum.blue(), minimum.red() + 60) << "the minimum's blue star";
+}
+
+TEST(ValuesPng, HasTheRequestedSizeAndABluePointAtEachValue) {
+  TempDir dir;
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::Run({"--function", "0"}, out, err), 0);
+  cli::Options options;
+  options.function = 0;
+  const QSize size(720, 400);
+  cli::pictures::WriteValues(options, dir / "values.png", size);
+
+  const QImage image(QString::fromStdString(dir / "values.png"));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), size);
+  const PlotFrame frame = ValuesFrame(size);
+  for (int j = 0; j < engine::LastPoint; ++j) {
+    const QColor dot = image.pixelColor(frame.ToPixel(j, engine::Trajectory[j][2]).toPoint());
+    EXPECT_EQ(dot, QColor(0, 0, 255)) << "point " << j;
+  }
+  // Nothing is drawn for the last point.
+  const QColor after = image.pixelColor(
+      frame.ToPixel(engine::LastPoint, engine::Trajectory[engine::LastPoint][2]).toPoint());
+  EXPECT_NE(after, QColor(0, 0, 255));
+}
+
+// ---- Failures -------------------------------------------------------------------------------
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;  // "@" stands for the test's directory
+  const char* message;
+};
+
+class PictureFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PictureFailure, EndsWithStatusTwoAndLeavesNothingBehind) {
+  TempDir dir;
+  fs::create_directory(dir / "folder.png");
+  std::vector<std::string> args{"--function", "2"};
+  for (std::string arg : GetParam().args) {
+    if (arg.starts_with('@')) arg = dir / arg.substr(2);
+    args.push_back(arg);
+  }
+  const Outcome run = RunWithPictures(args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.empty());
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"folder.png"});
+}
+
+const FailureCase kFailures[] = {
+    {"jpeg", {"--map", "@/map.jpg"}, "minimizer-cli: --map: '"},
+    {"no_extension", {"--map", "@/map"}, "is neither a .png nor an .svg file"},
+    {"extension_not_last", {"--values", "@/values.svg.txt"}, "--values: '"},
+    {"second_bad_extension",
+     {"--map", "@/map.png", "--values", "@/values.pdf"},
+     ".pdf' is neither"},
+    {"missing_directory", {"--map", "@/missing/map.png"}, "--map: cannot write '"},
+    {"directory_in_the_way", {"--values", "@/folder.png"}, "--values: cannot write '"},
+    {"second_unwritable", {"--map", "@/map.svg", "--values", "@/missing/v.png"}, "cannot write"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, PictureFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Numbers and level lines ----------------------------------------------------------------
+
+struct MarkCase {
+  double value;
+  const char* text;
+};
+
+class Mark : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(Mark, FollowsTheChartFormat) {
+  EXPECT_EQ(cli::pictures::FormatMark(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Mark,
+    ::testing::Values(MarkCase{0, "0"}, MarkCase{1.5, "1.5"}, MarkCase{1.00001742245719, "1"},
+                      MarkCase{-3.99999218814215, "-4"}, MarkCase{3.875, "3.875"},
+                      MarkCase{0.0625, "0.063"}, MarkCase{-0.0625, "-0.063"},
+                      MarkCase{0.0005, "0.001"}, MarkCase{-0.0004, "0"},
+                      MarkCase{8.28320755682937e-6, "0"}, MarkCase{999.9996, "1,000"},
+                      MarkCase{1234.5678, "1,234.568"}, MarkCase{-1234567.25, "-1,234,567.25"},
+                      MarkCase{1e20, "100,000,000,000,000,000,000"},
+                      MarkCase{123456789012.345678, "123,456,789,012.346"},
+                      MarkCase{1234567890123.45678, "1,234,567,890,123.46"}));
+
+// f = x^2 + y^2 sampled on [-1, 1]^2: the level r^2 is a circle of radius r.
+cli::pictures::Grid Paraboloid(int nodes) {
+  cli::pictures::Grid grid{nodes, nodes, {}};
+  for (int j = 0; j < nodes; ++j) {
+    for (int i = 0; i < nodes; ++i) {
+      const double x = -1 + 2.0 * i / (nodes - 1), y = -1 + 2.0 * j / (nodes - 1);
+      grid.values.push_back(x * x + y * y);
+    }
+  }
+  return grid;
+}
+
+TEST(LevelLines, CircleOfAParaboloidIsOneClosedLineOnTheCircle) {
+  const int nodes = 101;
+  const cli::pictures::Grid grid = Paraboloid(nodes);
+  for (double r : {0.05, 0.5, 0.9}) {
+    const auto lines = cli::pictures::LevelLines(grid, r * r);
+    ASSERT_EQ(lines.size(), 1u) << r;
+    const auto& line = lines.front();
+    EXPECT_GT(line.size(), 8u);
+    EXPECT_DOUBLE_EQ(line.front().i, line.back().i);
+    EXPECT_DOUBLE_EQ(line.front().j, line.back().j);
+    for (const auto& p : line) {
+      const double x = -1 + 2 * p.i / (nodes - 1), y = -1 + 2 * p.j / (nodes - 1);
+      const double spacing = 2.0 / (nodes - 1);
+      EXPECT_NEAR(std::hypot(x, y), r, spacing * spacing / (4 * r)) << r;
+    }
+  }
+}
+
+TEST(LevelLines, LineCutByTheGridsEdgeOrByMissingValuesIsOpen) {
+  cli::pictures::Grid grid = Paraboloid(41);
+  EXPECT_EQ(cli::pictures::LevelLines(grid, 1.5).size(), 4u) << "four arcs in the corners";
+  for (int j = 0; j < grid.rows; ++j) grid.values[j * grid.columns + 20] = NAN;
+  const auto halves = cli::pictures::LevelLines(grid, 0.25);
+  ASSERT_EQ(halves.size(), 2u) << "the circle cut along x = 0";
+  for (const auto& half : halves) {
+    EXPECT_GT(std::hypot(half.front().i - half.back().i, half.front().j - half.back().j), 10);
+  }
+}
+
+TEST(ChooseLevels, CrowdAroundTheMinimumAndStayBetweenTheExtremes) {
+  const cli::pictures::Grid grid = Paraboloid(201);
+  const std::vector<double> levels = cli::pictures::ChooseLevels(grid.values, 16);
+  ASSERT_EQ(levels.size(), 16u);
+  EXPECT_GT(levels.front(), 0);
+  EXPECT_LT(levels.back(), 2);
+  for (size_t k = 1; k < levels.size(); ++k) {
+    EXPECT_GT(levels[k], levels[k - 1]);
+    // Each gap is at least as wide as the one below it, and the first level lies far inside.
+    if (k >= 2) {
+      EXPECT_GE(levels[k] - levels[k - 1], levels[k - 1] - levels[k - 2]);
+    }
+  }
+  EXPECT_LT(std::sqrt(levels.front()), 0.05) << "the innermost circle's radius";
+  EXPECT_TRUE(cli::pictures::ChooseLevels(std::vector<double>(50, 3.0), 16).empty());
+}
+
+}  // namespace
