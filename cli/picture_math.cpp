@@ -103,7 +103,13 @@ Ticks NiceTicks(double low, double high, int target) {
 }
 
 std::string TickText(double value, double step) {
-  const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  const int stepExponent = static_cast<int>(std::floor(std::log10(step) + 1e-9));
+  if (value != 0 && (stepExponent >= 6 || stepExponent <= -5)) {
+    // Scientific, with the digits down to the step's: "-8e+15", "1.25e-06".
+    const int valueExponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    return Chars(value, std::chars_format::scientific, std::max(0, valueExponent - stepExponent));
+  }
+  const int decimals = std::max(0, -stepExponent);
   std::string text = Chars(value, std::chars_format::fixed, decimals);
   if (text.front() == '-' && IsZeroText(text.substr(1))) text.erase(0, 1);
   return text;

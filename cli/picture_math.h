@@ -18,7 +18,8 @@ std::string FormatMark(double value);
 std::string FormatShort(double value, int digits = 6);
 
 // Axis ticks: multiples of 1, 2 or 5 times a power of ten inside [low, high], about `target`
-// of them. TickText writes a tick with as many decimals as the step needs.
+// of them. TickText writes a tick with as many decimals as the step needs (in scientific
+// notation when the step is 10^6 or more, or 10^-5 or less).
 struct Ticks {
   double step = 0;
   std::vector<double> values;

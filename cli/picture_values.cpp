@@ -42,9 +42,10 @@ void PaintValues(QPainter& painter, const Options& options, QSize size) {
   if (xTicks.step < 1) {
     xTicks.step = 1;
     xTicks.values.clear();
-    for (int j = 0; j < std::max(count, 2); ++j) xTicks.values.push_back(j);
+    for (int j = 0; j < count; ++j) xTicks.values.push_back(j);
   }
-  const Ticks yTicks = NiceTicks(frame.yMin, frame.yMax, 7);
+  // An empty chart has no scale to show.
+  const Ticks yTicks = count == 0 ? Ticks{} : NiceTicks(frame.yMin, frame.yMax, 7);
 
   // Grid: the value axis's major lines and dotted minor lines between them.
   QPainterPath major, minor;
@@ -95,7 +96,15 @@ void PaintValues(QPainter& painter, const Options& options, QSize size) {
   const QFont font = PictureFont(12);
   const QFontMetricsF metrics(font);
   painter.setFont(font);
-  FreeSpace room(QRectF(area.left() + 1, area.top() + 1, area.width() - 2, area.height() - 2));
+  // Marks may stand out beside the plot (the first point lies near its left edge), but not
+  // over the value axis's texts.
+  constexpr double kOutside = 28;
+  FreeSpace room(QRectF(area.left() - kOutside, area.top() + 1, area.width() + 2 * kOutside,
+                        area.height() - 2));
+  for (double y : yTicks.values) {
+    const double py = frame.ToPixel(0, y).y();
+    room.Take(QRectF(0, py - metrics.height(), area.left() - 1, 2 * metrics.height()));
+  }
   for (const QPointF& p : points) {
     room.Take(QRectF(p.x() - kPointerRadius, p.y() - kPointerRadius, 2 * kPointerRadius,
                      2 * kPointerRadius));

@@ -387,6 +387,45 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{123456789012.345678, "123,456,789,012.346"},
                       MarkCase{1234567890123.45678, "1,234,567,890,123.46"}));
 
+struct TicksCase {
+  double low, high;
+  int target;
+  double step, first, last;
+  size_t count;
+};
+
+class AxisTicks : public ::testing::TestWithParam<TicksCase> {};
+
+TEST_P(AxisTicks, AreRoundMultiplesInsideTheRange) {
+  const TicksCase& c = GetParam();
+  const cli::pictures::Ticks ticks = cli::pictures::NiceTicks(c.low, c.high, c.target);
+  EXPECT_DOUBLE_EQ(ticks.step, c.step);
+  ASSERT_EQ(ticks.values.size(), c.count);
+  if (c.count == 0) return;  // an empty range has no ticks
+  EXPECT_DOUBLE_EQ(ticks.values.front(), c.first);
+  EXPECT_DOUBLE_EQ(ticks.values.back(), c.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, AxisTicks,
+                         ::testing::Values(TicksCase{-1.1, 1.1, 8, 0.2, -1.0, 1.0, 11},
+                                           TicksCase{0, 22, 12, 2, 0, 22, 12},
+                                           TicksCase{-4.3, 4.1, 7, 1, -4, 4, 9},
+                                           TicksCase{0.999, 1.001, 4, 0.0005, 0.999, 1.001, 5},
+                                           TicksCase{-9e15, 0, 9, 1e15, -9e15, 0, 10},
+                                           TicksCase{1, 1, 8, 0, 0, 0, 0}));
+
+TEST(AxisTicks, TextHasTheStepsDecimalsAndNoNegativeZero) {
+  using cli::pictures::TickText;
+  EXPECT_EQ(TickText(0.2, 0.2), "0.2");
+  EXPECT_EQ(TickText(1.0, 0.2), "1.0");
+  EXPECT_EQ(TickText(-1e-17, 0.2), "0.0");
+  EXPECT_EQ(TickText(20, 20), "20");
+  EXPECT_EQ(TickText(0.9995, 0.0005), "0.9995");
+  EXPECT_EQ(TickText(-8e15, 1e15), "-8e+15");
+  EXPECT_EQ(TickText(1.25e-6, 1e-8), "1.25e-06");
+  EXPECT_EQ(TickText(0, 1e15), "0");
+}
+
 // f = x^2 + y^2 sampled on [-1, 1]^2: the level r^2 is a circle of radius r.
 cli::pictures::Grid Paraboloid(int nodes) {
   cli::pictures::Grid grid{nodes, nodes, {}};
