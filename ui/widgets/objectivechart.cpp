@@ -33,12 +33,14 @@ QFont axisFont() {
   return font;
 }
 
-// The smallest of 1, 2, 5 times a power of ten that is at least `raw`.
+// The smallest of 1, 2, 5 times a power of ten that is not much below `raw` (a few more ticks
+// rather than a step that leaves only two).
 double niceStep(double raw) {
   if (!(raw > 0) || !std::isfinite(raw)) return 1;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  const double least = raw / 1.4;
+  const double power = std::pow(10.0, std::floor(std::log10(least)));
   for (double m : {1.0, 2.0, 5.0, 10.0})
-    if (m * power >= raw * (1 - 1e-9)) return m * power;
+    if (m * power >= least * (1 - 1e-9)) return m * power;
   return 10 * power;
 }
 
@@ -155,12 +157,14 @@ ObjectiveChart::ObjectiveChart(QWidget* parent) : QChartView(parent) {
   connect(left_, &QValueAxis::rangeChanged, right_, &QValueAxis::setRange);
   for (QValueAxis* axis : {bottom_, left_}) {
     connect(axis, &QValueAxis::rangeChanged, this, [this] {
+      if (ranging_) return;  // updateRanges places them once at its end
       marks1_->place();
       marks2_->place();
     });
   }
   connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
-    if (!this->chart()->isZoomed() && area.size() != rangedFor_) updateRanges();
+    // Not from inside the layout pass: a range set there is overwritten by the axes' sync.
+    if (!this->chart()->isZoomed() && area.size() != rangedFor_) scheduleUpdate();
   });
 
   applyLocale();
@@ -181,17 +185,17 @@ const ValueMarks* ObjectiveChart::marks(const QLineSeries* s) const {
 
 void ObjectiveChart::clear(QLineSeries* s) {
   s->clear();
-  updateRanges();
+  scheduleUpdate();
 }
 
 void ObjectiveChart::addXY(QLineSeries* s, double x, double y) {
   s->append(x, y);
-  updateRanges();
+  scheduleUpdate();
 }
 
 void ObjectiveChart::setActive(QLineSeries* s, bool active) {
   s->setVisible(active);
-  updateRanges();
+  scheduleUpdate();
 }
 
 bool ObjectiveChart::isActive(QLineSeries* s) const { return s->isVisible(); }
@@ -235,7 +239,19 @@ void ObjectiveChart::mouseReleaseEvent(QMouseEvent* event) {
   QChartView::mouseReleaseEvent(event);
 }
 
+void ObjectiveChart::scheduleUpdate() {
+  if (updatePending_) return;
+  updatePending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (updatePending_) updateRanges();
+      },
+      Qt::QueuedConnection);
+}
+
 void ObjectiveChart::updateRanges() {
+  updatePending_ = false;
   if (chart()->isZoomed()) chart()->zoomReset();
 
   Extent xs, ys;
@@ -267,10 +283,12 @@ void ObjectiveChart::updateRanges() {
   setTicks(left_, niceStep((yMax - yMin) / 5));
   setTicks(top_, bottom_->tickInterval());
   setTicks(right_, left_->tickInterval());
+  ranging_ = true;
   bottom_->setRange(xMin, xMax);
   left_->setRange(yMin, yMax);
   top_->setRange(xMin, xMax);
   right_->setRange(yMin, yMax);
+  ranging_ = false;
   marks1_->place();
   marks2_->place();
 }

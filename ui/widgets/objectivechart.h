@@ -22,8 +22,9 @@ class ObjectiveChart : public QChartView {
   QLineSeries* series1() const { return series1_; }
   QLineSeries* series2() const { return series2_; }
 
-  // The chart-series operations of the window's handlers. Each one re-ranges the axes and
-  // re-places the marks before it returns.
+  // The chart-series operations of the window's handlers. The points and the marks' texts
+  // change at once; the axes are re-ranged and the marks re-placed once per batch, when
+  // control returns to the event loop (re-ranging costs a layout pass per call).
   void clear(QLineSeries* s);                      // removes every point and its mark
   void addXY(QLineSeries* s, double x, double y);  // one blue point with an empty label
   void setActive(QLineSeries* s, bool active);     // inactive: not drawn, marks hidden, points kept
@@ -46,6 +47,7 @@ class ObjectiveChart : public QChartView {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void scheduleUpdate();
   void updateRanges();
   void applyLocale();
 
@@ -58,5 +60,7 @@ class ObjectiveChart : public QChartView {
   ValueMarks* marks1_;
   ValueMarks* marks2_;
   std::optional<QLocale> locale_;
-  QSizeF rangedFor_;  // plot-area size the current axis ranges were padded for
+  QSizeF rangedFor_;
+  bool updatePending_ = false;
+  bool ranging_ = false;  // plot-area size the current axis ranges were padded for
 };

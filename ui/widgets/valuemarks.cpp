@@ -52,8 +52,10 @@ ValueMarks::ValueMarks(QChart* chart, QXYSeries* series, QObject* parent)
       refresh();
       return;
     }
+    // Placing costs a pass over all marks: one pass after a batch of points is enough.
     marks_.push_back(make(series_->at(index)));
-    place();
+    marks_.back().group->hide();
+    schedulePlace();
   });
   connect(series_, &QXYSeries::pointRemoved, this, &ValueMarks::refresh);
   connect(series_, &QXYSeries::pointsRemoved, this, &ValueMarks::refresh);
@@ -98,7 +100,19 @@ void ValueMarks::refresh() {
   place();
 }
 
+void ValueMarks::schedulePlace() {
+  if (placePending_) return;
+  placePending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (placePending_) place();
+      },
+      Qt::QueuedConnection);
+}
+
 void ValueMarks::place() {
+  placePending_ = false;
   const bool visible = series_->isVisible();
   std::vector<QRectF> taken;  // boxes of the marks placed so far
   taken.reserve(marks_.size());

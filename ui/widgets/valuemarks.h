@@ -41,7 +41,9 @@ class ValueMarks : public QObject {
 
   // Rebuilds the marks from the series' points and places them.
   void refresh();
-  // Places the existing marks again (after a plot-area, range or visibility change).
+  // Places the existing marks again (after a plot-area, range or visibility change). An added
+  // point gets its mark and text at once, its place when control returns to the event loop
+  // (or at the next place()).
   void place();
 
   // Width of the widest mark box, and the height of a box, in pixels.
@@ -66,6 +68,7 @@ class ValueMarks : public QObject {
 
   Mark make(const QPointF& value);
   void removeAll();
+  void schedulePlace();
   void placeOne(Mark& mark, bool visible, const std::vector<QRectF>& taken);
 
   QChart* chart_;
@@ -73,4 +76,5 @@ class ValueMarks : public QObject {
   QLocale locale_;
   QFont font_;
   std::vector<Mark> marks_;
+  bool placePending_ = false;
 };

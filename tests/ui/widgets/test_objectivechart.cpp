@@ -20,8 +20,27 @@ using Values = QList<double>;
 const Values kCubic{3.875, 0.424, -1.424, -2.669, -3.459, -3.833, -3.958, -3.99, -3.998, -3.999};
 const Values kFlat(12, 1.5);
 
+// The chart re-ranges once a batch of operations has returned to the event loop; new axis
+// labels then change the plot area, which re-ranges once more. Runs the loop until the plot
+// area and the ranges stay put.
+void settle(ObjectiveChart& chart) {
+  auto state = [&] {
+    return QList<double>{chart.chart()->plotArea().width(), chart.chart()->plotArea().height(),
+                         chart.axisBottom()->min(),         chart.axisBottom()->max(),
+                         chart.axisLeft()->min(),           chart.axisLeft()->max()};
+  };
+  QList<double> before = state();
+  for (int calm = 0, round = 0; calm < 2 && round < 50; ++round) {
+    QCoreApplication::processEvents();
+    const QList<double> now = state();
+    calm = now == before ? calm + 1 : 0;
+    before = now;
+  }
+}
+
 void fill(ObjectiveChart& chart, QLineSeries* s, const Values& values, double firstX = 0) {
   for (qsizetype i = 0; i < values.size(); ++i) chart.addXY(s, firstX + i, values[i]);
+  settle(chart);
 }
 
 bool nearly(const QPointF& a, const QPointF& b) {
@@ -104,6 +123,7 @@ class TestObjectiveChart : public QObject {
     }
     fill(*view_, view_->series1(), kCubic);
     view_->clear(view_->series1());
+    settle(*view_);
     QCOMPARE(view_->axisLeft()->max(), 10.0);
     QCOMPARE(view_->axisBottom()->min(), 0.0);
   }
@@ -130,7 +150,8 @@ class TestObjectiveChart : public QObject {
     QFETCH(QStringList, texts);
     showChart();
     QLineSeries* s = view_->series1();
-    fill(*view_, s, values);
+    // Points and texts are there at once; places follow when the batch has returned.
+    for (qsizetype i = 0; i < values.size(); ++i) view_->addXY(s, i, values[i]);
 
     QCOMPARE(s->count(), values.size());
     for (int i = 0; i < s->count(); ++i) QCOMPARE(s->at(i), QPointF(i, values[i]));
@@ -138,6 +159,7 @@ class TestObjectiveChart : public QObject {
     QStringList shown;
     for (int i = 0; i < marks->count(); ++i) shown << marks->text(i);
     QCOMPARE(shown, texts);
+    settle(*view_);
     QCOMPARE(checkMarks(*view_, s), QString());
     // The second pair of axes repeats the first.
     QCOMPARE(view_->axisTop()->min(), view_->axisBottom()->min());
@@ -167,6 +189,7 @@ class TestObjectiveChart : public QObject {
     QLineSeries* s = view_->series1();
     fill(*view_, s, kCubic);
     view_->clear(s);
+    settle(*view_);
     QCOMPARE(s->count(), 0);
     QCOMPARE(view_->marks(s)->count(), 0);
 
@@ -185,6 +208,7 @@ class TestObjectiveChart : public QObject {
     fill(*view_, s1, kCubic);
 
     view_->setActive(s1, false);
+    settle(*view_);
     QVERIFY(!view_->isActive(s1));
     QCOMPARE(s1->count(), kCubic.size());
     for (int i = 0; i < view_->marks(s1)->count(); ++i) QVERIFY(!view_->marks(s1)->isShown(i));
@@ -199,6 +223,7 @@ class TestObjectiveChart : public QObject {
     view_->clear(s2);
     view_->setActive(s2, false);
     view_->setActive(s1, true);
+    settle(*view_);
     QVERIFY(view_->isActive(s1));
     QCOMPARE(checkMarks(*view_, s1), QString());
     QCOMPARE(view_->marks(s2)->count(), 0);
@@ -234,6 +259,7 @@ class TestObjectiveChart : public QObject {
     QVERIFY(nearly(marks->anchor(0), first));
 
     QTest::mouseClick(view_->viewport(), Qt::RightButton, {}, view_->viewport()->rect().center());
+    settle(*view_);
     QCOMPARE(view_->axisBottom()->min(), xMin);
     QCOMPARE(view_->axisBottom()->max(), xMax);
     QCOMPARE(view_->axisLeft()->min(), yMin);
