@@ -4,6 +4,7 @@
 #include "ui/form1.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QToolButton>
 
@@ -52,6 +53,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
   setFixedSize(470, 467);
   move(297, 122);
   applyPixelFonts();
+  sizeLabelsToText();
   placeTabsFirst();
   form1::DecimalSeparator = form1::SystemDecimalSeparator();
   engine::SetWarningHandler(
@@ -99,6 +101,15 @@ void TForm1::applyPixelFonts() {
     if (font.pointSizeF() <= 0) continue;
     font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
     w->setFont(font);
+  }
+}
+
+// Labels size themselves to their texts, keeping their left and top, unless they wrap words
+// in a box of their own (or hold a picture).
+void TForm1::sizeLabelsToText() {
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (label->wordWrap() || label->text().isEmpty()) continue;
+    label->adjustSize();
   }
 }
 

@@ -69,7 +69,7 @@ class TForm1 : public QWidget {
  private:
   void connectHandlers();
   void applyPixelFonts();
-  void describeControls();
+  void sizeLabelsToText();
   void placeTabsFirst();
   int FuncIndex() const;
   double ReadNumber(const QLineEdit* edit) const;
