@@ -1,0 +1,417 @@
+// SPDX-License-Identifier: MIT
+// The whole road of a student's session in the real window on a real X server (xcb under a
+// private Xvfb, started by road_xvfb): "Старт", every wizard screen with the form's own texts
+// in a comma locale, "Пуск" for each of the three test functions, the last point's lines, the
+// explorer over points 0 ... L, and a second run with a changed h. The window is driven only
+// by mouse clicks and typed keys, each click at a spot where the X server really shows that
+// control, and every stage leaves a screenshot in $MINIMIZER_ROAD_SHOTS.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QChart>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <QToolButton>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/descent.h"
+#include "runtime/conversions.h"
+#include "ui/dialogs.h"
+#include "ui/form1.h"
+#include "ui/widgets/combobox.h"
+#include "ui/widgets/listbox.h"
+#include "ui/widgets/objectivechart.h"
+#include "ui/widgets/pagecontrol.h"
+#include "ui/widgets/updown.h"
+
+namespace {
+
+// Every box that the window would show; on this road there must be none.
+class BoxRecorder : public ui::Dialogs {
+ public:
+  QStringList shown;
+  void show(QWidget*, ui::BoxKind, const QString& caption, const QString& text) override {
+    shown << caption + ": " + text;
+  }
+};
+
+// What the engine computes for the data on the wizard's screens, taken before "Пуск".
+struct EngineFigures {
+  std::vector<engine::TrajectoryPoint> points;  // 0 ... LastPoint
+  bool inRange = false;
+};
+
+QString Comma(double value) { return QString::fromStdString(runtime::FloatToStr(value, ',')); }
+
+}  // namespace
+
+class RoadTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void welcome();
+  void start();
+  void eachFunction_data();
+  void eachFunction();
+  void secondRunWithChangedStep();
+  void cleanupTestCase();
+
+ private:
+  template <class T>
+  T* control(const char* name) const;
+
+  // The user's actions; each first checks that the X server shows the control at that spot.
+  void click(QWidget* widget, QPoint at = {});
+  void clickNamed(const char* name) { click(control<QWidget>(name)); }
+  void pick(const char* comboName, int row);
+  void retype(const char* editName, const QString& text);
+
+  void wizard(int function);
+  EngineFigures figures(int function);
+  void chooseLastPoint(const EngineFigures& expected);
+  void explore(const EngineFigures& expected);
+  void backToFirstPage();
+  void shot(const QString& name);
+
+  BoxRecorder boxes_;
+  std::unique_ptr<TForm1> window_;
+  QDir shots_;
+  QString stagePrefix_;
+  bool seriesChanged_ = false;  // by "Пуск", "Построить" or " Доп. опции" since the last shot
+};
+
+template <class T>
+T* RoadTest::control(const char* name) const {
+  T* found = window_->findChild<T*>(QString::fromLatin1(name));
+  if (!found) qFatal("the window has no control %s", name);
+  return found;
+}
+
+void RoadTest::initTestCase() {
+  QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
+  const QByteArray dir = qgetenv("MINIMIZER_ROAD_SHOTS");
+  QVERIFY2(!dir.isEmpty(), "MINIMIZER_ROAD_SHOTS names the directory of the screenshots");
+  shots_ = QDir(QString::fromLocal8Bit(dir));
+  QVERIFY(shots_.mkpath("."));
+
+  engine::ResetState();
+  form1::ResetState();
+  ui::SetDialogs(&boxes_);
+  window_ = std::make_unique<TForm1>();
+  Form1 = window_.get();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  QCOMPARE(window_->size(), QSize(470, 467));
+}
+
+void RoadTest::cleanupTestCase() {
+  QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
+  Form1 = nullptr;
+  window_.reset();
+  ui::SetDialogs(nullptr);
+}
+
+void RoadTest::click(QWidget* widget, QPoint at) {
+  QVERIFY2(widget->isVisible(), qPrintable(widget->objectName() + " is not shown"));
+  QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName() + " is disabled"));
+  if (at.isNull()) at = widget->rect().center();
+  const QPoint global = widget->mapToGlobal(at);
+  QWidget* there = QApplication::widgetAt(global);
+  QVERIFY2(there == widget,
+           qPrintable(QStringLiteral("at %1,%2 the screen shows %3, not %4")
+                          .arg(global.x())
+                          .arg(global.y())
+                          .arg(there ? there->objectName() : "nothing", widget->objectName())));
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Opens the drop-down with a click on its arrow and chooses a row: a click on the row when
+// the list shows it, otherwise the keys Home, Down ... Down and Return in the open list.
+void RoadTest::pick(const char* comboName, int row) {
+  auto* box = control<ComboBox>(comboName);
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = true;
+  option.subControls = QStyle::SC_All;
+  const QRect arrow =
+      box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+  click(box, arrow.center());
+  if (QTest::currentTestFailed()) return;
+  QAbstractItemView* list = box->view();
+  QTRY_VERIFY(list->isVisible());
+  QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+  QVERIFY(row < list->model()->rowCount());
+  // The press that opened the list does not also choose from it.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  shot(QStringLiteral("%1-list-row%2").arg(comboName).arg(row));
+
+  const QRect rect = list->visualRect(list->model()->index(row, 0));
+  if (list->viewport()->rect().contains(rect)) {
+    click(list->viewport(), rect.center());
+  } else {
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+  }
+  QTRY_VERIFY(!list->isVisible());
+  QCOMPARE(box->itemIndex(), row);
+}
+
+void RoadTest::retype(const char* editName, const QString& text) {
+  auto* edit = control<QLineEdit>(editName);
+  click(edit);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+  QCOMPARE(edit->text(), text);
+}
+
+// The X server's pixels where the window and any list opened over it stand.
+void RoadTest::shot(const QString& name) {
+  // After a change of its series the chart animates; its value marks stand at once.
+  auto* chart = control<ObjectiveChart>("Chart1");
+  QTest::qWait(seriesChanged_ ? chart->chart()->animationDuration() + 150 : 150);
+  seriesChanged_ = false;
+  QRect area = window_->frameGeometry();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible()) area |= top->frameGeometry();
+  QScreen* screen = window_->screen();
+  area &= screen->geometry();
+  const QPixmap pixels = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+  const QString file = shots_.filePath(stagePrefix_ + name + ".png");
+  QVERIFY2(pixels.save(file), qPrintable("cannot write " + file));
+}
+
+void RoadTest::welcome() {
+  QVERIFY(control<QWidget>("Panel1")->isVisible());
+  QVERIFY(!control<QWidget>("Panel6")->isVisible());
+  shot("01-welcome");
+}
+
+void RoadTest::start() {
+  clickNamed("Start");
+  QVERIFY(!control<QWidget>("Panel1")->isVisible());
+  QCOMPARE(control<PageControl>("PageControl1")->currentIndex(), 0);
+  QCOMPARE(control<QLineEdit>("Edit2")->text(), QString::fromUtf8(engine::FuncText[0]));
+  shot("02-step1");
+}
+
+void RoadTest::eachFunction_data() {
+  QTest::addColumn<int>("function");
+  QTest::addColumn<int>("moves");  // the runs from the form's data, counted by hand
+  QTest::newRow("cubic") << 0 << 13;
+  QTest::newRow("mixed") << 1 << 16;
+  QTest::newRow("squares") << 2 << 23;
+}
+
+void RoadTest::eachFunction() {
+  QFETCH(int, function);
+  QFETCH(int, moves);
+  stagePrefix_ = QStringLiteral("f%1-").arg(function);
+  if (function > 0) {
+    backToFirstPage();
+    if (QTest::currentTestFailed()) return;
+    click(control<UpDown>("UD")->button(UpDown::Next));
+    QCOMPARE(control<UpDown>("UD")->position(), function);
+    QCOMPARE(control<QLineEdit>("Edit2")->text(), QString::fromUtf8(engine::FuncText[function]));
+    shot("02-step1");
+  }
+  wizard(function);
+  if (QTest::currentTestFailed()) return;
+
+  const EngineFigures expected = figures(function);
+  QCOMPARE(static_cast<int>(expected.points.size()) - 1, moves);
+  clickNamed("Pusk");
+  seriesChanged_ = true;
+  QVERIFY(control<QWidget>("Panel6")->isVisible());
+  auto* chart = control<ObjectiveChart>("Chart1");
+  QCOMPARE(chart->series1()->count(), moves);
+  for (int i = 0; i < moves; ++i)
+    QCOMPARE(chart->series1()->at(i), QPointF(i, expected.points[i][2]));
+  shot("09-results");
+
+  chooseLastPoint(expected);
+  if (QTest::currentTestFailed()) return;
+  if (function == 0) {  // the results panel as a student first sees it, for the README
+    stagePrefix_.clear();
+    shot("results-panel");
+    stagePrefix_ = QStringLiteral("f%1-").arg(function);
+  }
+  explore(expected);
+  QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
+}
+
+// From the results back to "Шаг 1" by the wizard's own buttons.
+void RoadTest::backToFirstPage() {
+  clickNamed("Button8");
+  QVERIFY(!control<QWidget>("Panel6")->isVisible());
+  QCOMPARE(control<PageControl>("PageControl1")->currentIndex(), 2);
+  clickNamed("Sh3Back");  // to the parameter screen
+  QVERIFY(control<QWidget>("Panel4")->isVisible());
+  clickNamed("Sh2Back");  // to a fresh coordinate entry
+  QVERIFY(!control<QWidget>("Panel4")->isVisible());
+  QCOMPARE(control<QLabel>("Per")->text(), QStringLiteral("X1 ="));
+  clickNamed("Sh2Back");  // to "Шаг 1"
+  QCOMPARE(control<PageControl>("PageControl1")->currentIndex(), 0);
+}
+
+// Through every screen of the wizard with the texts the form offers.
+void RoadTest::wizard(int function) {
+  auto* pages = control<PageControl>("PageControl1");
+  clickNamed("Sh1Next");
+  QCOMPARE(pages->currentIndex(), 1);
+  QCOMPARE(control<QLabel>("Kol")->text(), QStringLiteral("2"));
+  shot("03-step2-count");
+
+  clickNamed("Button1");
+  QVERIFY(control<QWidget>("Panel3")->isVisible());
+  QCOMPARE(control<QLabel>("Per")->text(), QStringLiteral("X1 ="));
+  shot("04-step2-x1");
+
+  clickNamed("Button2");
+  QCOMPARE(control<QLabel>("Per")->text(), QStringLiteral("X2="));
+  shot("05-step2-x2");
+
+  clickNamed("Button2");
+  QVERIFY(control<QWidget>("Panel4")->isVisible());
+  shot("06-step2-parameters");
+
+  clickNamed("Button3");
+  QVERIFY(control<QWidget>("Panel5")->isVisible());
+  shot("07-step2-done");
+
+  clickNamed("Sh2Next");
+  QCOMPARE(pages->currentIndex(), 2);
+  shot("08-step3");
+
+  // What the screens stored: the form's texts read with a comma.
+  QCOMPARE(control<UpDown>("UD")->position(), function);
+  QCOMPARE(engine::VarCount, 2);
+  for (int k = 0; k < 2; ++k) {
+    QCOMPARE(engine::StartPoint[k], -0.5);
+    QCOMPARE(engine::RangeLow[k], -1.0);
+    QCOMPARE(engine::RangeHigh[k], 1.0);
+  }
+  QCOMPARE(engine::StepFactor, 0.1);
+  QCOMPARE(engine::TrialStep, 0.01);
+  QCOMPARE(engine::Tolerance, 0.01);
+  QCOMPARE(engine::PointLimit, -1.0);
+  QVERIFY(engine::CheckRange);
+}
+
+// The engine's own run on the data that the wizard stored; "Пуск" then runs it again.
+EngineFigures RoadTest::figures(int function) {
+  engine::RunDescent(function);
+  EngineFigures f;
+  f.points.assign(engine::Trajectory.begin(), engine::Trajectory.begin() + engine::LastPoint + 1);
+  f.inRange = engine::InRange;
+  return f;
+}
+
+void RoadTest::chooseLastPoint(const EngineFigures& expected) {
+  const int last = static_cast<int>(expected.points.size()) - 1;
+  auto* nomer = control<ComboBox>("Nomer");
+  QCOMPARE(nomer->count(), last + 1);
+  for (int i = 0; i <= last; ++i) QCOMPARE(nomer->itemText(i), QString::number(i));
+  auto* list = control<ListBox>("ListT");
+
+  pick("Nomer", 0);
+  const auto& first = expected.points.front();
+  QCOMPARE(list->lines(), QStringList({Comma(first[0]), Comma(first[1]), Comma(first[2])}));
+
+  pick("Nomer", last);
+  const auto& point = expected.points.back();
+  QStringList lines{Comma(point[0]), Comma(point[1]), Comma(point[2]), " Минимум"};
+  if (!expected.inRange)
+    lines << "Следующая точка в"
+          << "диапозон не входит";
+  QCOMPARE(list->lines(), lines);
+  shot("10-results-last-point");
+}
+
+// " Доп. опции", variable 1, points 0 ... L, "Построить"; then the explorer is closed again.
+void RoadTest::explore(const EngineFigures& expected) {
+  const int last = static_cast<int>(expected.points.size()) - 1;
+  clickNamed("CB2");
+  seriesChanged_ = true;
+  QVERIFY(control<QWidget>("Panel7")->isVisible());
+  shot("11-explorer");
+
+  pick("Perem", 0);
+  pick("CB3", 0);
+  QCOMPARE(control<ComboBox>("CB4")->count(), last + 1);
+  pick("CB4", last);
+  if (QTest::currentTestFailed()) return;
+  clickNamed("Bild");
+  seriesChanged_ = true;
+
+  QStringList lines;
+  std::vector<QPointF> plotted;
+  for (int i = 0; i <= last; ++i) {
+    lines << Comma(expected.points[i][0]);
+    plotted.emplace_back(i, expected.points[i][0]);
+  }
+  QCOMPARE(control<ListBox>("ListP")->lines(), lines);
+  auto* chart = control<ObjectiveChart>("Chart1");
+  QVERIFY(chart->isActive(chart->series2()));
+  QVERIFY(!chart->isActive(chart->series1()));
+  QCOMPARE(chart->series2()->points(), QList<QPointF>(plotted.begin(), plotted.end()));
+  shot("12-explorer-plotted");
+
+  clickNamed("CB2");
+  seriesChanged_ = true;
+  QVERIFY(!control<QWidget>("Panel7")->isVisible());
+  QVERIFY(chart->isActive(chart->series1()));
+}
+
+// "Назад" to the parameter screen, h = 1,5 typed over 0,1, and "Пуск" again on the squares:
+// the first trial (1, 1) is worse than the start, so Step is halved to 0.75 and every move
+// multiplies both coordinates by -0.5, from 0.25 to point 8 = -0.001953125 (to the rounding of
+// the difference quotients), where the gradient norm 2 * 0.001953125 * sqrt(2) is below p = 0.01.
+void RoadTest::secondRunWithChangedStep() {
+  stagePrefix_ = QStringLiteral("h-");
+  QCOMPARE(control<UpDown>("UD")->position(), 2);
+  clickNamed("Button8");
+  clickNamed("Sh3Back");
+  QVERIFY(control<QWidget>("Panel4")->isVisible());
+  retype("Edit6", "1,5");
+  shot("06-step2-parameters");
+  clickNamed("Button3");
+  clickNamed("Sh2Next");
+  QCOMPARE(engine::StepFactor, 1.5);
+  QCOMPARE(engine::StartPoint[0], -0.5);
+
+  const EngineFigures expected = figures(2);
+  QCOMPARE(static_cast<int>(expected.points.size()) - 1, 8);
+  clickNamed("Pusk");
+  seriesChanged_ = true;
+  QVERIFY(control<QWidget>("Panel6")->isVisible());
+  // Nomer's field still shows the point chosen before "Назад".
+  QCOMPARE(control<ComboBox>("Nomer")->text(), QStringLiteral("23"));
+  QCOMPARE(control<ListBox>("ListT")->count(), 0);
+  pick("Nomer", 8);
+  const auto& point = expected.points.back();
+  const QStringList lines = control<ListBox>("ListT")->lines();
+  QCOMPARE(lines, QStringList({Comma(point[0]), Comma(point[1]), Comma(point[2]), " Минимум"}));
+  // The hand figures hold up to the rounding of the difference quotients.
+  const std::array<double, 3> byHand{-0.001953125, -0.001953125, 1 + 2 * 0.001953125 * 0.001953125};
+  for (int j = 0; j < 3; ++j) {
+    const double shown = QString(lines[j]).replace(',', '.').toDouble();
+    QVERIFY2(std::abs(shown - byHand[j]) < 1e-12, qPrintable(lines[j]));
+  }
+  shot("10-results-last-point");
+}
+
+QTEST_MAIN(RoadTest)
+#include "road_test.moc"
