@@ -196,6 +196,373 @@ QString ValueText(double value) {
   return QStringLiteral("U = ") + QString::fromStdString(FormatShort(value));
 }
 
+// The run's marks in data coordinates (x1, x2).
+struct RunMarks {
+  std::vector<QPointF> points;      // points 0 ... LastPoint
+  std::optional<QPointF> outside;   // the candidate that left the search interval
+  std::optional<QPointF> rejected;  // the first rejected trial
+  int rejectedFrom = 0;             // the point it was tried from
+  int last() const { return static_cast<int>(points.size()) - 1; }
+};
+
+RunMarks CollectMarks() {
+  RunMarks marks;
+  for (int j = 0; j <= engine::LastPoint; ++j) {
+    marks.points.emplace_back(Coordinate(j, 0), Coordinate(j, 1));
+  }
+  if (!engine::InRange) marks.outside = QPointF(Coordinate(engine::X, 0), Coordinate(engine::X, 1));
+  marks.rejectedFrom = marks.last();
+  if (engine::Iterations.hasRejected) {
+    const engine::Vector& r = engine::Iterations.firstRejected;
+    marks.rejected = QPointF(Coordinate(r, 0), Coordinate(r, 1));
+    for (int k = 0; k < engine::Iterations.count; ++k) {
+      if (engine::Iterations.records[k].halvings > 0) {
+        marks.rejectedFrom = engine::Iterations.records[k].move - 1;
+        break;
+      }
+    }
+    marks.rejectedFrom = std::clamp(marks.rejectedFrom, 0, marks.last());
+  }
+  return marks;
+}
+
+// The part of a segment inside a rectangle (Liang-Barsky).
+std::optional<QLineF> Clip(const QLineF& segment, const QRectF& rect) {
+  double t0 = 0, t1 = 1;
+  const double dx = segment.dx(), dy = segment.dy();
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {segment.x1() - rect.left(), rect.right() - segment.x1(),
+                      segment.y1() - rect.top(), rect.bottom() - segment.y1()};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return std::nullopt;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return std::nullopt;
+  }
+  return QLineF(segment.pointAt(t0), segment.pointAt(t1));
+}
+
+void AddSegment(QPainterPath& path, const QLineF& segment, const QRectF& clip) {
+  if (const std::optional<QLineF> inside = Clip(segment, clip)) {
+    path.moveTo(inside->p1());
+    path.lineTo(inside->p2());
+  }
+}
+
+void PaintLevelLines(QPainter& painter, const Grid& grid, const std::vector<double>& levels,
+                     const std::vector<QColor>& colors, const QRectF& area, double width) {
+  auto pixel = [&](const GridPoint& g) {
+    return QPointF(area.left() + g.i / (grid.columns - 1) * area.width(),
+                   area.bottom() - g.j / (grid.rows - 1) * area.height());
+  };
+  painter.setBrush(Qt::NoBrush);
+  for (size_t k = 0; k < levels.size(); ++k) {
+    QPainterPath path;
+    for (const LevelLine& line : LevelLines(grid, levels[k])) {
+      path.moveTo(pixel(line.front()));
+      for (size_t n = 1; n < line.size(); ++n) path.lineTo(pixel(line[n]));
+    }
+    painter.setPen(QPen(colors[k], width));
+    painter.drawPath(path);
+  }
+}
+
+// The search interval: a rectangle, or the two ends of x1 when only x1 is in use.
+void PaintInterval(QPainter& painter, const PlotFrame& frame, const QRectF& clip) {
+  if (engine::VarCount == 0) return;
+  QPainterPath interval;
+  if (engine::VarCount >= 2) {
+    const QPointF a = frame.ToPixel(engine::RangeLow[0], engine::RangeLow[1]);
+    const QPointF b = frame.ToPixel(engine::RangeHigh[0], engine::RangeHigh[1]);
+    const QPointF corners[] = {a, {b.x(), a.y()}, b, {a.x(), b.y()}, a};
+    for (int k = 0; k < 4; ++k) AddSegment(interval, QLineF(corners[k], corners[k + 1]), clip);
+  } else {
+    for (double x : {engine::RangeLow[0], engine::RangeHigh[0]}) {
+      AddSegment(interval, QLineF(frame.ToPixel(x, frame.yMin), frame.ToPixel(x, frame.yMax)),
+                 clip);
+    }
+  }
+  painter.setPen(QPen(kInterval, 1.6, Qt::DashLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(interval);
+}
+
+// The run's marks in pixels of one frame.
+struct PathPixels {
+  std::vector<QPointF> points;
+  std::optional<QPointF> outside;
+  std::optional<QPointF> rejected;
+};
+
+PathPixels ToPixels(const RunMarks& marks, const PlotFrame& frame) {
+  PathPixels pixels;
+  for (const QPointF& p : marks.points) pixels.points.push_back(frame.ToPixel(p.x(), p.y()));
+  if (marks.outside) pixels.outside = frame.ToPixel(marks.outside->x(), marks.outside->y());
+  if (marks.rejected) pixels.rejected = frame.ToPixel(marks.rejected->x(), marks.rejected->y());
+  return pixels;
+}
+
+// When the start is also the last point, the star sits inside the start's circle.
+double StartRadius(int last) { return last == 0 ? kStarRadius : kStartRadius; }
+double StarRadius(int last) { return last == 0 ? kStartRadius : kStarRadius; }
+
+// The path inside `clip`: its line (one polyline when the whole path is inside, else clipped
+// segments), a dot per point and the markers.
+void PaintPath(QPainter& painter, const RunMarks& marks, const PlotFrame& frame, const QRectF& clip,
+               bool whole) {
+  const int last = marks.last();
+  const PathPixels px = ToPixels(marks, frame);
+  auto shown = [&](QPointF p) { return clip.contains(p); };
+
+  if (px.rejected) {
+    QPainterPath dashes;
+    AddSegment(dashes, QLineF(px.points[marks.rejectedFrom], *px.rejected), clip);
+    painter.setPen(QPen(kRejected, 1.2, Qt::DashLine));
+    painter.drawPath(dashes);
+  }
+  if (px.outside) {
+    QPainterPath leap;
+    AddSegment(leap, QLineF(px.points[last], *px.outside), clip);
+    painter.setPen(QPen(kOutside, 1.6, Qt::DashLine));
+    painter.drawPath(leap);
+  }
+  painter.setPen(QPen(kPath, 2));
+  painter.setBrush(Qt::NoBrush);
+  if (whole && px.points.size() >= 2) {
+    painter.drawPolyline(px.points.data(), static_cast<int>(px.points.size()));
+  } else if (!whole) {
+    QPainterPath line;
+    for (size_t j = 1; j < px.points.size(); ++j) {
+      AddSegment(line, QLineF(px.points[j - 1], px.points[j]), clip);
+    }
+    painter.drawPath(line);
+  }
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kPath);
+  for (const QPointF& p : px.points) {
+    if (shown(p)) painter.drawEllipse(p, kDotRadius, kDotRadius);
+  }
+  if (px.rejected && shown(*px.rejected)) PaintRejected(painter, *px.rejected, 4.5);
+  if (px.outside && shown(*px.outside)) PaintCross(painter, *px.outside, 6);
+  if (shown(px.points[0])) PaintStart(painter, px.points[0], StartRadius(last));
+  if (shown(px.points[last])) PaintStar(painter, px.points[last], StarRadius(last));
+}
+
+struct Numbers {
+  std::vector<bool> numbered;  // for points 0 ... LastPoint
+  std::vector<QRectF> boxes;
+  std::vector<int> numbers;
+};
+
+// Point numbers inside `clip` where they find room: the start, the last point and the
+// candidate first, then the others in their order.
+Numbers PlaceNumbers(const RunMarks& marks, const PlotFrame& frame, const QRectF& clip,
+                     const std::vector<QRectF>& keepClear) {
+  const int last = marks.last();
+  const PathPixels px = ToPixels(marks, frame);
+  const double startRadius = StartRadius(last);
+  const double starRadius = StarRadius(last);
+  LabelRoom room(clip.adjusted(2, 2, -2, -2));
+  for (const QRectF& r : keepClear) room.Take(r);
+  for (const QPointF& p : px.points) room.Take(Around(p, kDotRadius + 1));
+  for (size_t j = 1; j < px.points.size(); ++j) {
+    room.TakeSegment(QLineF(px.points[j - 1], px.points[j]));
+  }
+  room.Take(Around(px.points[0], startRadius + 1));
+  room.Take(Around(px.points[last], std::max(starRadius, startRadius)));
+  if (px.outside) {
+    room.Take(Around(*px.outside, 7));
+    room.TakeSegment(QLineF(px.points[last], *px.outside));
+  }
+  if (px.rejected) {
+    room.Take(Around(*px.rejected, 5.5));
+    room.TakeSegment(QLineF(px.points[marks.rejectedFrom], *px.rejected));
+  }
+  std::vector<int> order{0};
+  if (last > 0) order.push_back(last);
+  if (px.outside) order.push_back(last + 1);
+  for (int j = 1; j < last; ++j) order.push_back(j);
+
+  Numbers numbers;
+  numbers.numbered.assign(px.points.size(), false);
+  const QFontMetricsF metrics(PictureFont(12, true));
+  for (int j : order) {
+    const QPointF at = j <= last ? px.points[j] : *px.outside;
+    if (!clip.contains(at)) continue;
+    const double radius = j > last    ? 7
+                          : j == last ? std::max(starRadius, startRadius)
+                          : j == 0    ? startRadius
+                                      : kDotRadius;
+    const QSizeF box(metrics.horizontalAdvance(QString::number(j)) + 4, metrics.height());
+    const std::optional<QRectF> place = PlaceLabel(room, at, radius, box);
+    if (!place) continue;
+    room.Take(*place);
+    if (j <= last) numbers.numbered[j] = true;
+    numbers.boxes.push_back(*place);
+    numbers.numbers.push_back(j);
+  }
+  return numbers;
+}
+
+void PaintNumbers(QPainter& painter, const Numbers& numbers, int last) {
+  painter.setFont(PictureFont(12, true));
+  for (size_t k = 0; k < numbers.boxes.size(); ++k) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRect(numbers.boxes[k]);
+    painter.setPen(numbers.numbers[k] > last ? kOutside : kInk);
+    painter.drawText(numbers.boxes[k], Qt::AlignCenter, QString::number(numbers.numbers[k]));
+  }
+}
+
+// A magnified view of the path's crowded end, in a corner of the plot.
+struct Inset {
+  QRectF box;       // on the plot: where the inset lies
+  PlotFrame frame;  // what it shows
+  double magnification;
+};
+
+std::optional<Inset> PlanInset(const RunMarks& marks, const PlotFrame& frame,
+                               const Numbers& labels) {
+  constexpr double kShare = 0.38;   // of the plot's shorter side
+  constexpr double kLeast = 3;      // smaller magnifications are not worth the room
+  constexpr double kMargin = 10;    // from the plot's edges
+  constexpr double kPadding = 1.3;  // room around the crowded points
+  const int last = marks.last();
+  int crowded = -1;
+  for (int j = 1; j < last; ++j) {
+    if (!labels.numbered[j]) {
+      crowded = j - 1;
+      break;
+    }
+  }
+  if (crowded < 0) return std::nullopt;
+
+  std::vector<QPointF> tail;
+  for (int j = crowded; j <= last; ++j)
+    tail.push_back(frame.ToPixel(marks.points[j].x(), marks.points[j].y()));
+  double left = tail.front().x(), right = left, top = tail.front().y(), bottom = top;
+  for (const QPointF& p : tail) {
+    left = std::min(left, p.x());
+    right = std::max(right, p.x());
+    top = std::min(top, p.y());
+    bottom = std::max(bottom, p.y());
+  }
+  const QRectF crowd(QPointF(left, top), QPointF(right, bottom));
+  const double side = std::max(crowd.width(), crowd.height()) * kPadding;
+  const QRectF& area = frame.area;
+  const double insetSide = std::floor(std::min(area.width(), area.height()) * kShare);
+  if (!(side > 0) || insetSide / side < kLeast) return std::nullopt;
+
+  // The corner farthest from the crowd whose room holds no point, marker or number.
+  std::vector<QPointF> occupied;
+  for (const QPointF& p : marks.points) occupied.push_back(frame.ToPixel(p.x(), p.y()));
+  if (marks.outside) occupied.push_back(frame.ToPixel(marks.outside->x(), marks.outside->y()));
+  if (marks.rejected) occupied.push_back(frame.ToPixel(marks.rejected->x(), marks.rejected->y()));
+  const QSizeF size(insetSide, insetSide);
+  std::vector<QRectF> corners{
+      QRectF(QPointF(area.right() - kMargin - insetSide, area.top() + kMargin), size),
+      QRectF(QPointF(area.left() + kMargin, area.top() + kMargin), size),
+      QRectF(QPointF(area.right() - kMargin - insetSide, area.bottom() - kMargin - insetSide),
+             size),
+      QRectF(QPointF(area.left() + kMargin, area.bottom() - kMargin - insetSide), size)};
+  std::sort(corners.begin(), corners.end(), [&](const QRectF& a, const QRectF& b) {
+    return QLineF(a.center(), crowd.center()).length() >
+           QLineF(b.center(), crowd.center()).length();
+  });
+  for (const QRectF& corner : corners) {
+    const QRectF keep = corner.adjusted(-8, -8, 8, 8);
+    const bool free = !keep.intersects(crowd.adjusted(-8, -8, 8, 8)) &&
+                      std::none_of(occupied.begin(), occupied.end(),
+                                   [&](QPointF p) { return keep.contains(p); }) &&
+                      std::none_of(labels.boxes.begin(), labels.boxes.end(),
+                                   [&](const QRectF& r) { return keep.intersects(r); });
+    if (!free) continue;
+    Inset inset;
+    inset.box = corner;
+    inset.magnification = insetSide / side;
+    inset.frame.area = corner.adjusted(1, 1, -1, -1);
+    const double perPixelX = (frame.xMax - frame.xMin) / area.width() / inset.magnification;
+    const double perPixelY = (frame.yMax - frame.yMin) / area.height() / inset.magnification;
+    const QPointF centre = frame.ToData(crowd.center());
+    inset.frame.xMin = centre.x() - perPixelX * inset.frame.area.width() / 2;
+    inset.frame.xMax = centre.x() + perPixelX * inset.frame.area.width() / 2;
+    inset.frame.yMin = centre.y() - perPixelY * inset.frame.area.height() / 2;
+    inset.frame.yMax = centre.y() + perPixelY * inset.frame.area.height() / 2;
+    return inset;
+  }
+  return std::nullopt;
+}
+
+// On the plot, under the path: the rectangle that the inset magnifies and two lines that
+// lead from it to the inset.
+void PaintInsetOutline(QPainter& painter, const PlotFrame& frame, const Inset& inset) {
+  const QRectF seen(frame.ToPixel(inset.frame.xMin, inset.frame.yMax),
+                    frame.ToPixel(inset.frame.xMax, inset.frame.yMin));
+  const QRectF& box = inset.box;
+  const QPointF towards = box.center() - seen.center();
+  const bool rising = towards.x() * towards.y() < 0;  // the inset lies up-right or down-left
+  QPainterPath lines;
+  lines.addRect(seen);
+  if (rising) {
+    lines.moveTo(seen.topLeft());
+    lines.lineTo(box.topLeft());
+    lines.moveTo(seen.bottomRight());
+    lines.lineTo(box.bottomRight());
+  } else {
+    lines.moveTo(seen.topRight());
+    lines.lineTo(box.topRight());
+    lines.moveTo(seen.bottomLeft());
+    lines.lineTo(box.bottomLeft());
+  }
+  painter.setPen(QPen(QColor(0x99, 0x99, 0x99), 0.8));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(lines);
+}
+
+void PaintInset(QPainter& painter, const Options& options, const RunMarks& marks,
+                const Inset& inset) {
+  constexpr int kInsetLevels = 10;
+  const QColor muted(0x7f, 0xa8, 0xa3);
+
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  painter.drawRect(inset.box);
+  const Grid grid = Sample(options.function, inset.frame);
+  const std::vector<double> levels = ChooseLevels(grid.values, kInsetLevels);
+  PaintLevelLines(painter, grid, levels, std::vector<QColor>(levels.size(), muted),
+                  inset.frame.area, 1);
+  PaintInterval(painter, inset.frame, inset.frame.area);
+
+  const QString caption = QStringLiteral("увеличено ×%1").arg(std::llround(inset.magnification));
+  const QFont font = PictureFont(12);
+  const QFontMetricsF metrics(font);
+  const QRectF captionBox(inset.box.left() + 1, inset.box.top() + 1,
+                          metrics.horizontalAdvance(caption) + 8, metrics.height() + 2);
+  PaintPath(painter, marks, inset.frame, inset.frame.area, false);
+  PaintNumbers(painter, PlaceNumbers(marks, inset.frame, inset.frame.area, {captionBox}),
+               marks.last());
+
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 255, 255, 220));
+  painter.drawRect(captionBox);
+  painter.setFont(font);
+  painter.setPen(kSecondary);
+  painter.drawText(captionBox, Qt::AlignCenter, caption);
+  QPainterPath border;
+  border.addRect(inset.box);
+  painter.setPen(QPen(QColor(0x66, 0x66, 0x66), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(border);
+}
+
 }  // namespace
 
 void PaintMap(QPainter& painter, const Options& options, QSize size) {
@@ -204,135 +571,25 @@ void PaintMap(QPainter& painter, const Options& options, QSize size) {
   const int last = engine::LastPoint;
   PaintTitle(painter, options, size, {});
 
-  // Level lines.
   const Grid grid = Sample(options.function, frame);
   const std::vector<double> levels = ChooseLevels(grid.values, kLevelCount);
-  auto gridPixel = [&](const GridPoint& g) {
-    return QPointF(area.left() + g.i / (grid.columns - 1) * area.width(),
-                   area.bottom() - g.j / (grid.rows - 1) * area.height());
-  };
   std::vector<QColor> levelColors;
-  painter.setBrush(Qt::NoBrush);
   for (size_t k = 0; k < levels.size(); ++k) {
     levelColors.push_back(LevelColor(levels.size() == 1 ? 0.0 : double(k) / (levels.size() - 1)));
-    QPainterPath path;
-    for (const LevelLine& line : LevelLines(grid, levels[k])) {
-      path.moveTo(gridPixel(line.front()));
-      for (size_t n = 1; n < line.size(); ++n) path.lineTo(gridPixel(line[n]));
-    }
-    painter.setPen(QPen(levelColors.back(), 1.2));
-    painter.drawPath(path);
   }
+  PaintLevelLines(painter, grid, levels, levelColors, area, 1.2);
+  PaintInterval(painter, frame, area);
 
-  // The search interval: a rectangle, or the two ends of x1 when only x1 is in use.
-  if (engine::VarCount > 0) {
-    QPen pen(kInterval, 1.6, Qt::DashLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    QPainterPath interval;
-    if (engine::VarCount >= 2) {
-      interval.addRect(QRectF(frame.ToPixel(engine::RangeLow[0], engine::RangeLow[1]),
-                              frame.ToPixel(engine::RangeHigh[0], engine::RangeHigh[1]))
-                           .normalized());
-    } else {
-      for (double x : {engine::RangeLow[0], engine::RangeHigh[0]}) {
-        interval.moveTo(frame.ToPixel(x, frame.yMin));
-        interval.lineTo(frame.ToPixel(x, frame.yMax));
-      }
-    }
-    painter.drawPath(interval);
-  }
-
-  // The path: points 0 ... LastPoint, the candidate that left the interval, the first
-  // rejected trial and the point it was tried from.
-  std::vector<QPointF> points;
-  for (int j = 0; j <= last; ++j)
-    points.push_back(frame.ToPixel(Coordinate(j, 0), Coordinate(j, 1)));
-  const std::optional<QPointF> outside =
-      engine::InRange
-          ? std::nullopt
-          : std::optional(frame.ToPixel(Coordinate(engine::X, 0), Coordinate(engine::X, 1)));
-  std::optional<QPointF> rejected;
-  int rejectedFrom = last;
-  if (engine::Iterations.hasRejected) {
-    const engine::Vector& r = engine::Iterations.firstRejected;
-    rejected = frame.ToPixel(Coordinate(r, 0), Coordinate(r, 1));
-    for (int k = 0; k < engine::Iterations.count; ++k) {
-      if (engine::Iterations.records[k].halvings > 0) {
-        rejectedFrom = engine::Iterations.records[k].move - 1;
-        break;
-      }
-    }
-    rejectedFrom = std::clamp(rejectedFrom, 0, last);
-  }
-
-  QPainterPath dashes;
-  if (rejected) {
-    dashes.moveTo(points[rejectedFrom]);
-    dashes.lineTo(*rejected);
-  }
-  painter.setPen(QPen(kRejected, 1.2, Qt::DashLine));
-  painter.drawPath(dashes);
-  if (outside) {
-    QPainterPath leap;
-    leap.moveTo(points[last]);
-    leap.lineTo(*outside);
-    painter.setPen(QPen(kOutside, 1.6, Qt::DashLine));
-    painter.drawPath(leap);
-  }
-  if (points.size() >= 2) {
-    painter.setPen(QPen(kPath, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
-  }
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(kPath);
-  for (const QPointF& p : points) painter.drawEllipse(p, kDotRadius, kDotRadius);
-  if (rejected) PaintRejected(painter, *rejected, 4.5);
-  if (outside) PaintCross(painter, *outside, 6);
-  // When the start is also the last point, the star sits inside the start's circle.
-  PaintStart(painter, points[0], last == 0 ? kStarRadius : kStartRadius);
-  PaintStar(painter, points[last], last == 0 ? kStartRadius : kStarRadius);
-
-  // Point numbers where they find room: the start, the last point and the candidate first,
-  // then the others in their order.
-  LabelRoom room(area.adjusted(2, 2, -2, -2));
-  for (const QPointF& p : points) room.Take(Around(p, kDotRadius + 1));
-  for (size_t j = 1; j < points.size(); ++j) room.TakeSegment(QLineF(points[j - 1], points[j]));
-  room.Take(Around(points[0], kStartRadius + 1));
-  room.Take(Around(points[last], kStarRadius));
-  if (outside) {
-    room.Take(Around(*outside, 7));
-    room.TakeSegment(QLineF(points[last], *outside));
-  }
-  if (rejected) {
-    room.Take(Around(*rejected, 5.5));
-    room.TakeSegment(QLineF(points[rejectedFrom], *rejected));
-  }
-  std::vector<int> order{0};
-  if (last > 0) order.push_back(last);
-  if (outside) order.push_back(last + 1);
-  for (int j = 1; j < last; ++j) order.push_back(j);
-  const QFont labelFont = PictureFont(12, true);
-  const QFontMetricsF labelMetrics(labelFont);
-  painter.setFont(labelFont);
-  for (int j : order) {
-    const QString text = QString::number(j);
-    const QPointF at = j <= last ? points[j] : *outside;
-    const double radius = j > last    ? 7
-                          : j == last ? kStarRadius
-                          : j == 0    ? kStartRadius
-                                      : kDotRadius;
-    const QSizeF box(labelMetrics.horizontalAdvance(text) + 4, labelMetrics.height());
-    const std::optional<QRectF> place = PlaceLabel(room, at, radius, box);
-    if (!place) continue;
-    room.Take(*place);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 200));
-    painter.drawRect(*place);
-    painter.setPen(j > last ? kOutside : kInk);
-    painter.drawText(*place, Qt::AlignCenter, text);
-  }
+  const RunMarks marks = CollectMarks();
+  const Numbers numbers = PlaceNumbers(marks, frame, area, {});
+  const std::optional<Inset> inset = PlanInset(marks, frame, numbers);
+  if (inset) PaintInsetOutline(painter, frame, *inset);
+  PaintPath(painter, marks, frame, area, true);
+  PaintNumbers(painter, numbers, last);
+  if (inset) PaintInset(painter, options, marks, *inset);
+  const bool rejected = marks.rejected.has_value();
+  const bool outside = marks.outside.has_value();
+  const int rejectedFrom = marks.rejectedFrom;
 
   PaintAxes(painter, frame, NiceTicks(frame.xMin, frame.xMax, 8),
             NiceTicks(frame.yMin, frame.yMax, 8), QStringLiteral("x1"), QStringLiteral("x2"));
