@@ -5,9 +5,13 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <numbers>
 #include <optional>
+#include <vector>
 
 #include "cli/picture_draw.h"
 #include "engine/descent.h"
@@ -70,7 +74,7 @@ QPainterPath StarPath(QPointF centre, double outer) {
   QPainterPath star;
   const double inner = outer * 0.45;
   for (int k = 0; k < 10; ++k) {
-    const double angle = -M_PI / 2 + k * M_PI / 5;
+    const double angle = -std::numbers::pi / 2 + k * std::numbers::pi / 5;
     const double r = k % 2 == 0 ? outer : inner;
     const QPointF corner(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle));
     if (k == 0) {
