@@ -3,8 +3,8 @@
 // private Xvfb, started by road_xvfb): "Старт", every wizard screen with the form's own texts
 // in a comma locale, "Пуск" for each of the three test functions, the last point's lines, the
 // explorer over points 0 ... L, and a second run with a changed h. The window is driven only
-// by mouse clicks and typed keys, each click at a spot where the X server really shows that
-// control, and every stage leaves a screenshot in $MINIMIZER_ROAD_SHOTS.
+// by mouse clicks and typed keys, each click at a spot where the window shows that control on
+// top (QApplication::widgetAt), and every stage leaves a screenshot in $MINIMIZER_ROAD_SHOTS.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QChart>
@@ -71,7 +71,7 @@ class RoadTest : public QObject {
   template <class T>
   T* control(const char* name) const;
 
-  // The user's actions; each first checks that the X server shows the control at that spot.
+  // The user's actions; each first checks that the control is the one on top at that spot.
   void click(QWidget* widget, QPoint at = {});
   void clickNamed(const char* name) { click(control<QWidget>(name)); }
   void pick(const char* comboName, int row);
