@@ -34,13 +34,12 @@ QFont axisFont() {
 }
 
 // The smallest of 1, 2, 5 times a power of ten that is not much below `raw` (a few more ticks
-// rather than a step that leaves only two).
-double niceStep(double raw) {
-  if (!(raw > 0) || !std::isfinite(raw)) return 1;
-  const double least = raw / 1.4;
-  const double power = std::pow(10.0, std::floor(std::log10(least)));
-  for (double m : {1.0, 2.0, 5.0, 10.0})
-    if (m * power >= least * (1 - 1e-9)) return m * power;
+// rather than a step that leaves only two). Long double: raw may lie beyond the double range.
+long double niceStep(long double raw) {
+  const long double least = raw / 1.4L;
+  const long double power = std::pow(10.0L, std::floor(std::log10(least)));
+  for (long double m : {1.0L, 2.0L, 5.0L})
+    if (m * power >= least * (1 - 1e-9L)) return m * power;
   return 10 * power;
 }
 
@@ -54,33 +53,62 @@ struct Extent {
   }
 };
 
+// The largest magnitude an axis end may have: Qt takes the span of a range in double.
+constexpr long double kAxisLimit = std::numeric_limits<double>::max() / 4;
+
 // Widens [e.lo, e.hi] so that, drawn over `pixels`, it keeps `padLo` and `padHi` pixels free
-// at its ends. A single value gets a unit (or 10 %) span around it.
+// at its ends; computed in long double and kept within kAxisLimit. A single value, or values
+// that differ only beyond double precision (or in denormals), get a unit (or 10 %) span
+// around them.
 std::pair<double, double> padded(Extent e, double pixels, double padLo, double padHi) {
-  double span = e.hi - e.lo;
-  if (!(span > 0)) {
-    span = std::max(std::fabs(e.hi) * 0.1, 1.0);
-    e.lo -= span / 2;
-    e.hi += span / 2;
+  // Points beyond half the limit lie off the axis rather than break it.
+  long double lo = std::clamp<long double>(e.lo, -kAxisLimit / 2, kAxisLimit / 2);
+  long double hi = std::clamp<long double>(e.hi, -kAxisLimit / 2, kAxisLimit / 2);
+  long double span = hi - lo;
+  const long double size = std::max(std::fabs(lo), std::fabs(hi));
+  if (!(span > size * 1e-15L) || span < 1e-290L) {
+    const long double centre = lo / 2 + hi / 2;
+    span = std::max(size * 0.1L, 1.0L);
+    lo = centre - span / 2;
+    hi = centre + span / 2;
   }
-  double inner = pixels - padLo - padHi;
+  long double inner = pixels - padLo - padHi;
+  long double outer = padLo + padHi;
   if (inner < pixels / 3) {  // too small to honour the pixels: keep a third for the data
-    inner = pixels / 3;
-    const double scale = (pixels - inner) / (padLo + padHi);
-    padLo *= scale;
-    padHi *= scale;
+    inner = pixels / 3.0L;
+    outer = pixels - inner;
   }
-  const double perPixel = span / inner;
-  return {e.lo - padLo * perPixel, e.hi + padHi * perPixel};
+  const long double perPixel = span / inner;
+  const long double share = outer / (padLo + padHi);
+  lo = std::clamp(lo - padLo * share * perPixel, -kAxisLimit, kAxisLimit);
+  hi = std::clamp(hi + padHi * share * perPixel, -kAxisLimit, kAxisLimit);
+  return {static_cast<double>(lo), static_cast<double>(hi)};
 }
 
-// Ticks at the multiples of `step`, labelled with as many decimals as the step needs.
-void setTicks(QValueAxis* axis, double step) {
+// About `count` ticks at nice multiples over [lo, hi] (at least `least` apart), labelled with
+// as many decimals as the step needs; from 10^7 on, in exponent form with the digits that tell
+// the ticks apart.
+void setTicks(QValueAxis* axis, double lo, double hi, int count, double least = 0) {
+  const long double span = static_cast<long double>(hi) - lo;
+  const double step = static_cast<double>(std::max<long double>(niceStep(span / count), least));
+  if (!(step > 0) || !std::isfinite(step) || span / step > 4 * count) {
+    // No nice step in double (a span of denormals): evenly spaced ticks instead.
+    axis->setTickType(QValueAxis::TicksFixed);
+    axis->setTickCount(count + 1);
+    axis->setLabelFormat(QStringLiteral("%.3g"));
+    return;
+  }
   axis->setTickType(QValueAxis::TicksDynamic);
   axis->setTickAnchor(0);
   axis->setTickInterval(step);
-  const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-  axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+  const double stepPower = std::floor(std::log10(step) + 1e-9);
+  const double largest = std::max(std::fabs(lo), std::fabs(hi));
+  if (largest >= 1e7) {
+    const int digits = static_cast<int>(std::floor(std::log10(largest)) - stepPower) + 1;
+    axis->setLabelFormat(QStringLiteral("%.%1g").arg(std::clamp(digits, 2, 15)));
+  } else {
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(std::max(0, static_cast<int>(-stepPower))));
+  }
 }
 
 }  // namespace
@@ -98,7 +126,8 @@ ObjectiveChart::ObjectiveChart(QWidget* parent) : QChartView(parent) {
   background.setColorAt(1, kTeal);
   chart->setBackgroundBrush(background);
   chart->setPlotAreaBackgroundVisible(false);  // the back wall is clear
-  chart->setAnimationOptions(QChart::SeriesAnimations);
+  // Zooming is animated, refilling is not (see animateZoom).
+  chart->setAnimationOptions(QChart::NoAnimation);
   chart->setLocalizeNumbers(true);
 
   const QFont font = axisFont();
@@ -183,17 +212,25 @@ const ValueMarks* ObjectiveChart::marks(const QLineSeries* s) const {
   return nullptr;
 }
 
+void ObjectiveChart::animateZoom(bool on) {
+  const QChart::AnimationOptions wanted = on ? QChart::SeriesAnimations : QChart::NoAnimation;
+  if (chart()->animationOptions() != wanted) chart()->setAnimationOptions(wanted);
+}
+
 void ObjectiveChart::clear(QLineSeries* s) {
+  animateZoom(false);
   s->clear();
   scheduleUpdate();
 }
 
 void ObjectiveChart::addXY(QLineSeries* s, double x, double y) {
+  animateZoom(false);
   s->append(x, y);
   scheduleUpdate();
 }
 
 void ObjectiveChart::setActive(QLineSeries* s, bool active) {
+  animateZoom(false);
   s->setVisible(active);
   scheduleUpdate();
 }
@@ -231,11 +268,13 @@ void ObjectiveChart::mousePressEvent(QMouseEvent* event) {
 void ObjectiveChart::mouseReleaseEvent(QMouseEvent* event) {
   // A right click undoes every rubber-band zoom at once: the whole run is in view again.
   if (event->button() == Qt::RightButton) {
+    animateZoom(true);
     chart()->zoomReset();
     updateRanges();
     event->accept();
     return;
   }
+  if (event->button() == Qt::LeftButton) animateZoom(true);  // the rubber band zooms in
   QChartView::mouseReleaseEvent(event);
 }
 
@@ -278,17 +317,18 @@ void ObjectiveChart::updateRanges() {
     const double above = ValueMarks::kArrowLength + marks1_->boxHeight() + kGap;
     std::tie(yMin, yMax) = padded(ys, plot.height(), kMarkerRadius + kGap, above);
   }
-  // Point numbers are whole: their ticks are too.
-  setTicks(bottom_, std::max(1.0, niceStep((xMax - xMin) / 8)));
-  setTicks(left_, niceStep((yMax - yMin) / 5));
-  setTicks(top_, bottom_->tickInterval());
-  setTicks(right_, left_->tickInterval());
+  // The old tick step must never meet the new range (a step of 10^-3 over 10^300 would make
+  // Qt label 10^303 ticks): fixed ticks while the ranges change, the new steps after.
+  for (QValueAxis* axis : {bottom_, top_, left_, right_}) axis->setTickType(QValueAxis::TicksFixed);
   ranging_ = true;
   bottom_->setRange(xMin, xMax);
   left_->setRange(yMin, yMax);
   top_->setRange(xMin, xMax);
   right_->setRange(yMin, yMax);
   ranging_ = false;
+  // Point numbers are whole: their ticks are too.
+  for (QValueAxis* axis : {bottom_, top_}) setTicks(axis, xMin, xMax, 8, 1);
+  for (QValueAxis* axis : {left_, right_}) setTicks(axis, yMin, yMax, 5);
   marks1_->place();
   marks2_->place();
 }

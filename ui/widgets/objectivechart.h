@@ -47,6 +47,10 @@ class ObjectiveChart : public QChartView {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // Qt animates a series from the geometry its new points got under the old ranges; points far
+  // outside them (values of 10^12 and more) then end up drawn in the wrong place. So only the
+  // zoom is animated, as in the design, and every refill switches the animation off.
+  void animateZoom(bool on);
   void scheduleUpdate();
   void updateRanges();
   void applyLocale();

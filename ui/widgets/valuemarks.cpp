@@ -12,6 +12,8 @@
 #include <QXYSeries>
 #include <cmath>
 
+#include "runtime/conversions.h"
+
 namespace {
 
 constexpr qreal kPadX = 3;    // text to frame, left and right
@@ -27,9 +29,16 @@ QString ValueMarks::format(double value, const QLocale& locale) {
   // (the C locale omits group separators unless asked).
   QLocale grouped = locale;
   grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+  const QString point = grouped.decimalPoint();
+  // From 10^18 up, whole digits would make a mark wider than the chart: such values are written
+  // as the general number format writes them ("1,5E20"), as the picture format did for them.
+  if (std::fabs(value) >= 1e18 && std::isfinite(value)) {
+    const char separator =
+        point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
+    return QString::fromStdString(runtime::FloatToStr(value, separator));
+  }
   QString text = grouped.toString(value, 'f', 3);
 
-  const QString point = grouped.decimalPoint();
   const QString zero = grouped.zeroDigit();
   const qsizetype at = text.lastIndexOf(point);
   if (at >= 0) {

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
+#include <limits>
 
 #include "ui/widgets/objectivechart.h"
 #include "ui/widgets/valuemarks.h"
@@ -168,6 +170,44 @@ class TestObjectiveChart : public QObject {
     QCOMPARE(view_->axisRight()->max(), view_->axisLeft()->max());
   }
 
+  void extremeValues_data() {
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<bool>("onAxis");  // whether every point lies within the axes' limits
+    const double most = std::numeric_limits<double>::max();
+    QTest::newRow("denormals") << Values{5e-324, 0.0} << true;
+    QTest::newRow("apart beyond double precision") << Values{1.0, 1.0 + 2.3e-16} << true;
+    QTest::newRow("span of 10^300") << Values{1e300, 1.0} << true;
+    QTest::newRow("one huge value") << Values{1e307} << true;
+    QTest::newRow("the whole double range") << Values{most, -most, 0.0} << false;
+  }
+
+  // After a run of small values (small tick steps), a refill with extreme ones: the chart
+  // settles on a finite range, as Qt would hang labelling a huge range in small steps.
+  void extremeValues() {
+    QFETCH(Values, values);
+    QFETCH(bool, onAxis);
+    showChart();
+    QLineSeries* s = view_->series1();
+    fill(*view_, s, {0.001, 0.002, 0.0015});
+    view_->clear(s);
+    fill(*view_, s, values);
+
+    for (QValueAxis* axis : {view_->axisLeft(), view_->axisRight()}) {
+      QVERIFY(std::isfinite(axis->min()) && std::isfinite(axis->max()));
+      QVERIFY(axis->min() < axis->max());
+    }
+    const ValueMarks* marks = view_->marks(s);
+    QCOMPARE(marks->count(), values.size());
+    for (int i = 0; i < marks->count(); ++i)
+      QCOMPARE(marks->text(i), ValueMarks::format(values[i], kRussian));
+    if (onAxis) {
+      QCOMPARE(checkMarks(*view_, s), QString());
+    } else {
+      QVERIFY(marks->isShown(2));   // 0 is on the axis,
+      QVERIFY(!marks->isShown(0));  // the largest double is not
+    }
+  }
+
   void marksFollowResize() {
     showChart();
     QLineSeries* s = view_->series1();
@@ -239,31 +279,55 @@ class TestObjectiveChart : public QObject {
     QCOMPARE(checkMarks(*view_, s), QString());
   }
 
-  void zoomHidesOutsideMarksAndRightClickRestores() {
+  void rubberBandZoomAndRightClick() {
     showChart();
     QLineSeries* s = view_->series1();
     fill(*view_, s, kCubic);
     const double xMin = view_->axisBottom()->min(), xMax = view_->axisBottom()->max();
     const double yMin = view_->axisLeft()->min(), yMax = view_->axisLeft()->max();
+    // A refill is drawn at once: animating it from the old ranges misdraws far-off points.
+    QCOMPARE(view_->chart()->animationOptions(), QChart::NoAnimation);
 
-    // Zoom into the left half of the plot area: the later points leave the view.
-    QRectF left = view_->chart()->plotArea();
-    left.setWidth(left.width() / 2);
-    view_->chart()->zoomIn(left);
+    // Drag a rubber band over the left half of the plot area: the later points leave the view.
+    const QRect plot = view_->chart()->plotArea().toRect();
+    QWidget* port = view_->viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, plot.topLeft() + QPoint(2, 2));
+    QTest::mouseMove(port, plot.center());
+    QTest::mouseMove(port, QPoint(plot.center().x(), plot.bottom() - 2));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(plot.center().x(), plot.bottom() - 2));
+    QVERIFY(view_->chart()->isZoomed());
+    QCOMPARE(view_->chart()->animationOptions(), QChart::SeriesAnimations);
     QVERIFY(view_->axisBottom()->max() < xMax);
     QCOMPARE(view_->axisTop()->max(), view_->axisBottom()->max());
+    QCOMPARE(view_->axisRight()->min(), view_->axisLeft()->min());
     const ValueMarks* marks = view_->marks(s);
     QVERIFY(marks->isShown(0));
     QVERIFY(!marks->isShown(marks->count() - 1));
-    const QPointF first = view_->chart()->mapToPosition(s->at(0), s);
-    QVERIFY(nearly(marks->anchor(0), first));
+    QVERIFY(nearly(marks->anchor(0), view_->chart()->mapToPosition(s->at(0), s)));
 
-    QTest::mouseClick(view_->viewport(), Qt::RightButton, {}, view_->viewport()->rect().center());
+    QTest::mouseClick(port, Qt::RightButton, {}, plot.center());
     settle(*view_);
+    QVERIFY(!view_->chart()->isZoomed());
     QCOMPARE(view_->axisBottom()->min(), xMin);
     QCOMPARE(view_->axisBottom()->max(), xMax);
     QCOMPARE(view_->axisLeft()->min(), yMin);
     QCOMPARE(view_->axisLeft()->max(), yMax);
+    QCOMPARE(checkMarks(*view_, s), QString());
+  }
+
+  void refillAfterZoomShowsAllPoints() {
+    showChart();
+    QLineSeries* s = view_->series1();
+    fill(*view_, s, kCubic);
+    QRectF left = view_->chart()->plotArea();
+    left.setWidth(left.width() / 3);
+    view_->chart()->zoomIn(left);
+    QVERIFY(view_->chart()->isZoomed());
+
+    view_->clear(s);
+    fill(*view_, s, {5.0, 4.0, 3.5, 3.25, 3.125});
+    QVERIFY(!view_->chart()->isZoomed());
+    QCOMPARE(view_->chart()->animationOptions(), QChart::NoAnimation);
     QCOMPARE(checkMarks(*view_, s), QString());
   }
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The mark text "#,##0.###": grouped thousands, at most three decimals, rounded to nearest,
-// the locale's separators, and no sign on a value that rounds to zero.
+// the locale's separators, and no sign on a value that rounds to zero; the general form for
+// magnitudes from 10^18 on.
 #include <QLocale>
 #include <QTest>
 
@@ -44,6 +45,11 @@ class TestValueMarks : public QObject {
     QTest::newRow("ru negative grouped")
         << kRussian << -1234567.25 << "-1" + nb + "234" + nb + "567,25";
     QTest::newRow("ru above half a thousandth rounds up") << kRussian << 0.0006 << "0,001";
+    QTest::newRow("ru just below 10^18 still grouped")
+        << kRussian << 999999999999999872.0
+        << "999" + nb + "999" + nb + "999" + nb + "999" + nb + "999" + nb + "872";
+    QTest::newRow("ru 10^18 in general form") << kRussian << 1e18 << "1E18";
+    QTest::newRow("ru huge negative in general form") << kRussian << -1.5e20 << "-1,5E20";
     QTest::newRow("en thousands") << kEnglish << 1234.5678 << "1,234.568";
     QTest::newRow("en small negative has no sign") << kEnglish << -0.0004 << "0";
     QTest::newRow("en millions") << kEnglish << 12345678.9 << "12,345,678.9";
