@@ -220,6 +220,28 @@ class TestWindow : public QObject {
     }
   }
 
+  // A control named by a label beside it is labelled by that label, as screen readers read it.
+  void labelsNameTheirFields_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("label");
+    const char* pairs[][2] = {{"Edit3", "Label10"}, {"Edit5", "Label11"}, {"Edit6", "Label13"},
+                              {"Edit7", "Label14"}, {"Edit8", "Label15"}, {"NT", "Label19"},
+                              {"Nomer", "Label23"}, {"Perem", "Label27"}, {"CB3", "Label28"},
+                              {"CB4", "Label29"}};
+    for (const auto& pair : pairs) QTest::newRow(pair[0]) << pair[0] << pair[1];
+  }
+
+  void labelsNameTheirFields() {
+    QFETCH(QString, control);
+    QFETCH(QString, label);
+    FormHarness f;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.get(control));
+    QStringList labels;
+    for (const auto& relation : a->relations(QAccessible::Label))
+      labels << relation.first->text(QAccessible::Description);
+    QCOMPARE(labels, QStringList{label});
+  }
+
   void fullStopRule_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");

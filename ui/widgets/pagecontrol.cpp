@@ -23,6 +23,8 @@ PageControl::PageControl(QWidget* parent)
   setAutoFillBackground(true);
   stack_->setObjectName("pages");
   empty_->setObjectName("noPage");
+  stack_->setAccessibleName(tr("Страницы"));
+  empty_->setAccessibleName(tr("Нет страницы"));
   stack_->addWidget(empty_);
   stack_->setCurrentWidget(empty_);
   group_->setExclusive(true);
@@ -51,6 +53,7 @@ int PageControl::addTab(QWidget* page, const QString& text) {
   tab->setAutoRaise(true);
   tab->setFocusPolicy(Qt::TabFocus);
   tab->setText(text);
+  tab->setAccessibleDescription(tab->objectName());
   group_->addButton(tab, index);
   stack_->addWidget(page);
   pages_.push_back({page, tab});

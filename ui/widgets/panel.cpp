@@ -20,6 +20,7 @@ class PanelBorder : public QWidget {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setObjectName("border");
+    setAccessibleName(tr("Рамка"));
   }
 
  protected:
