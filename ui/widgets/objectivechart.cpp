@@ -310,25 +310,39 @@ void ObjectiveChart::updateRanges() {
     plot = QRectF(0, 0, std::max(width() - 90, 100), std::max(height() - 80, 100));
   rangedFor_ = chart()->plotArea().size();
 
-  double xMin = kEmptyMin, xMax = kEmptyMax, yMin = kEmptyMin, yMax = kEmptyMax;
-  if (!xs.empty()) {
-    const double side = std::max<double>(widest / 2, kMarkerRadius) + kGap;
-    std::tie(xMin, xMax) = padded(xs, plot.width(), side, side);
-    const double above = ValueMarks::kArrowLength + marks1_->boxHeight() + kGap;
-    std::tie(yMin, yMax) = padded(ys, plot.height(), kMarkerRadius + kGap, above);
+  auto apply = [&](double extraAbove) {
+    double xMin = kEmptyMin, xMax = kEmptyMax, yMin = kEmptyMin, yMax = kEmptyMax;
+    if (!xs.empty()) {
+      const double side = std::max<double>(widest / 2, kMarkerRadius) + kGap;
+      std::tie(xMin, xMax) = padded(xs, plot.width(), side, side);
+      const double above = ValueMarks::kArrowLength + marks1_->boxHeight() + kGap + extraAbove;
+      std::tie(yMin, yMax) = padded(ys, plot.height(), kMarkerRadius + kGap, above);
+    }
+    // The old tick step must never meet the new range (a step of 10^-3 over 10^300 would make
+    // Qt label 10^303 ticks): fixed ticks while the ranges change, the new steps after.
+    for (QValueAxis* axis : {bottom_, top_, left_, right_})
+      axis->setTickType(QValueAxis::TicksFixed);
+    ranging_ = true;
+    bottom_->setRange(xMin, xMax);
+    left_->setRange(yMin, yMax);
+    top_->setRange(xMin, xMax);
+    right_->setRange(yMin, yMax);
+    ranging_ = false;
+    // Point numbers are whole: their ticks are too.
+    for (QValueAxis* axis : {bottom_, top_}) setTicks(axis, xMin, xMax, 8, 1);
+    for (QValueAxis* axis : {left_, right_}) setTicks(axis, yMin, yMax, 5);
+    marks1_->place();
+    marks2_->place();
+  };
+  // Marks that rose over their neighbours may stand above the plot area, on the top axis'
+  // labels: make that much more room above the highest point, and look again (the squeeze may
+  // make more marks rise; each mark rises at most two box heights, so a few passes do).
+  const qreal top = chart()->plotArea().top();
+  double extra = 0;
+  for (int pass = 0; pass < 4; ++pass) {
+    apply(extra);
+    const qreal rise = std::max(marks1_->riseAbove(top), marks2_->riseAbove(top));
+    if (rise <= 0.5) break;
+    extra += rise;
   }
-  // The old tick step must never meet the new range (a step of 10^-3 over 10^300 would make
-  // Qt label 10^303 ticks): fixed ticks while the ranges change, the new steps after.
-  for (QValueAxis* axis : {bottom_, top_, left_, right_}) axis->setTickType(QValueAxis::TicksFixed);
-  ranging_ = true;
-  bottom_->setRange(xMin, xMax);
-  left_->setRange(yMin, yMax);
-  top_->setRange(xMin, xMax);
-  right_->setRange(yMin, yMax);
-  ranging_ = false;
-  // Point numbers are whole: their ticks are too.
-  for (QValueAxis* axis : {bottom_, top_}) setTicks(axis, xMin, xMax, 8, 1);
-  for (QValueAxis* axis : {left_, right_}) setTicks(axis, yMin, yMax, 5);
-  marks1_->place();
-  marks2_->place();
 }

@@ -179,6 +179,13 @@ qreal ValueMarks::widestBox() const {
   return widest;
 }
 
+qreal ValueMarks::riseAbove(qreal top) const {
+  qreal rise = 0;
+  for (int i = 0; i < count(); ++i)
+    if (isShown(i)) rise = std::max(rise, top - box(i).top());
+  return rise;
+}
+
 qreal ValueMarks::boxHeight() const { return std::ceil(QFontMetricsF(font_).height()) + 2 * kPadY; }
 
 QString ValueMarks::text(int i) const { return marks_.at(i).label->text(); }

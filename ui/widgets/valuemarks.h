@@ -50,6 +50,8 @@ class ValueMarks : public QObject {
   // Width of the widest mark box, and the height of a box, in pixels.
   qreal widestBox() const;
   qreal boxHeight() const;
+  // How far the highest shown box reaches above `top` (0 when none does).
+  qreal riseAbove(qreal top) const;
 
   int count() const { return static_cast<int>(marks_.size()); }
   QString text(int i) const;

@@ -143,6 +143,11 @@ class TestObjectiveChart : public QObject {
         << Values{1234567.5, 1e7, 2500.25}
         << QStringList{"1" + nb + "234" + nb + "567,5", "10" + nb + "000" + nb + "000",
                        "2" + nb + "500,25"};
+    QTest::newRow("rising to a plateau")
+        << Values{-0.5,  -0.275, 0.002, 0.302, 0.575, 0.776,
+                  0.895, 0.955,  0.981, 0.992, 0.997, 0.999}
+        << QStringList{"-0,5",  "-0,275", "0,002", "0,302", "0,575", "0,776",
+                       "0,895", "0,955",  "0,981", "0,992", "0,997", "0,999"};
     QTest::newRow("rising negative")
         << Values{-20.0, -10.5, -0.0004} << QStringList{"-20", "-10,5", "0"};
   }
@@ -163,6 +168,8 @@ class TestObjectiveChart : public QObject {
     QCOMPARE(shown, texts);
     settle(*view_);
     QCOMPARE(checkMarks(*view_, s), QString());
+    // Marks that rose over their neighbours still stay off the top axis' labels.
+    QVERIFY(marks->riseAbove(view_->chart()->plotArea().top()) < 0.5);
     // The second pair of axes repeats the first.
     QCOMPARE(view_->axisTop()->min(), view_->axisBottom()->min());
     QCOMPARE(view_->axisTop()->max(), view_->axisBottom()->max());
