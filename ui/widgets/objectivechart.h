@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The results chart: two blue line series on shared bottom/top and left/right value axes, each
 // point labelled with its y value by our own marks. The axes follow the points of the active
-// series, padded so that markers and marks stay inside the view; an empty chart shows 0 ... 10.
+// series, padded so that markers and marks stay inside the plot area; an empty chart shows
+// 0 ... 10. A rubber band zooms in (animated), a right click shows everything again.
 #pragma once
 
 #include <QChartView>
@@ -49,7 +50,7 @@ class ObjectiveChart : public QChartView {
  private:
   // Qt animates a series from the geometry its new points got under the old ranges; points far
   // outside them (values of 10^12 and more) then end up drawn in the wrong place. So only the
-  // zoom is animated, as in the design, and every refill switches the animation off.
+  // zoom is animated, and every refill switches the animation off.
   void animateZoom(bool on);
   void scheduleUpdate();
   void updateRanges();
@@ -64,7 +65,7 @@ class ObjectiveChart : public QChartView {
   ValueMarks* marks1_;
   ValueMarks* marks2_;
   std::optional<QLocale> locale_;
-  QSizeF rangedFor_;
+  QSizeF rangedFor_;  // plot-area size the current axis ranges were padded for
   bool updatePending_ = false;
-  bool ranging_ = false;  // plot-area size the current axis ranges were padded for
+  bool ranging_ = false;  // ranges being set: their rangeChanged does not re-place the marks
 };
