@@ -168,8 +168,14 @@ class TestObjectiveChart : public QObject {
     QCOMPARE(shown, texts);
     settle(*view_);
     QCOMPARE(checkMarks(*view_, s), QString());
-    // Marks that rose over their neighbours still stay off the top axis' labels.
+    // Marks that rose over their neighbours still stay off the top axis' labels, and with this
+    // few points no mark covers another.
     QVERIFY(marks->riseAbove(view_->chart()->plotArea().top()) < 0.5);
+    for (int i = 0; i < marks->count(); ++i)
+      for (int j = i + 1; j < marks->count(); ++j) {
+        const QRectF both = marks->box(i).adjusted(0.5, 0.5, -0.5, -0.5) & marks->box(j);
+        QVERIFY2(both.isEmpty(), qPrintable(QStringLiteral("marks %1 and %2").arg(i).arg(j)));
+      }
     // The second pair of axes repeats the first.
     QCOMPARE(view_->axisTop()->min(), view_->axisBottom()->min());
     QCOMPARE(view_->axisTop()->max(), view_->axisBottom()->max());
