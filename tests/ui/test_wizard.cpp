@@ -326,7 +326,7 @@ class TestWizard : public QObject {
     QCOMPARE(form1::EnteredCount, engine::MaxVars);
     QCOMPARE(engine::StartPoint, start);
     QCOMPARE(f.text("Per"), QStringLiteral("X6="));
-    QVERIFY(f.dialogs.boxes.isEmpty());
+    QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{});
   }
 
   // "Ввод" restarts the entry: its "X1 =" names the entry that "далее" stores next, also when
