@@ -7,34 +7,29 @@ program=$1
 shot=$2
 caption="                                 Минимизация функции"
 
-# A display number that no server holds: neither its lock file nor its socket exists.
-display=
-for n in $(seq 91 140); do
-  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then
-    display=$n
-    break
-  fi
-done
-[ -n "$display" ] || { echo "no free display" >&2; exit 1; }
-
 xvfb_pid=
 app_pid=
+number_file=$(mktemp)
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+  rm -f "$number_file"
 }
 trap cleanup EXIT
 
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts connections, so
+# tests that run at the same time never share one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$display"
 for _ in $(seq 100); do
-  xdpyinfo >/dev/null 2>&1 && break
+  [ -s "$number_file" ] && break
   kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
   sleep 0.1
 done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not answer" >&2; exit 1; }
+[ -s "$number_file" ] || { echo "Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$number_file")"
+echo "display $DISPLAY"
 
 QT_QPA_PLATFORM=xcb "$program" &
 app_pid=$!
