@@ -316,6 +316,10 @@ EngineFigures RoadTest::figures(int function) {
   EngineFigures f;
   f.points.assign(engine::Trajectory.begin(), engine::Trajectory.begin() + engine::LastPoint + 1);
   f.inRange = engine::InRange;
+  // Nothing of this run is left for the window to show: "Пуск" must make its own.
+  engine::Trajectory.clear();
+  engine::LastPoint = 0;
+  engine::InRange = !f.inRange;
   return f;
 }
 
