@@ -153,7 +153,8 @@ class FormHarness {
     e->insert(text);
   }
   // A pick from a drop-down's list, as QComboBox makes it: the entry becomes current, then
-  // activated() is emitted.
+  // activated() is emitted (the drop-down's own test picks with the mouse from the open list,
+  // which waits out the double-click interval each time).
   bool pick(const QString& name, int index) {
     auto* c = get<ComboBox>(name);
     if (!c->isVisible() || !c->isEnabled() || index < 0 || index >= c->count()) return false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The editable drop-down: changed() only from the user (a pick, an edit), the chosen position
 // read from the field's text, and a field that survives emptying and filling the list.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -79,6 +80,27 @@ class TestComboBox : public QObject {
     QCOMPARE(box.itemIndex(), 1);
     QCOMPARE(box.text(), QStringLiteral("1"));
     QCOMPARE(changed.count(), 1);
+  }
+
+  // A pick with the mouse from the open list: one change, the entry chosen and shown.
+  void mousePickFromTheList() {
+    ComboBox box;
+    box.resize(65, 21);
+    Fill(box, 5);
+    box.setText("Точка");
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy changed(&box, &ComboBox::changed);
+    box.showPopup();
+    QAbstractItemView* view = box.view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // a release at once is ignored
+    const QRect entry = view->visualRect(view->model()->index(3, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry.center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(box.itemIndex(), 3);
+    QCOMPARE(box.text(), QStringLiteral("3"));
   }
 
   void enterChangesNothing() {
