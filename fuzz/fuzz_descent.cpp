@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // RunDescent on arbitrary problem data, FuncIndex 0-2 and VarCount 0-2. It returns or throws
-// one of the three floating-point faults, nothing else. After a return: LastPoint is 0 ... 99,
-// the store has its 100 records, record 0 is the start point, every stored record is finite
-// and carries the objective value of its point, every stored move lies inside the search
-// interval when the range check is on, and the full-store warning was shown exactly when the
-// hundredth move was made. Every run ends (libFuzzer's -timeout catches one that does not).
+// one of the three floating-point faults, nothing else, and ends exactly as a run written step
+// by step from the rules does (same fault, or same records, LastPoint, InRange and warning).
+// After a return: LastPoint is 0 ... 99, the store has its 100 records, record 0 is the start
+// point, every stored record is finite and carries the objective value of its point, every
+// stored move lies inside the search interval when the range check is on, and the full-store
+// warning was shown exactly when the hundredth move was made. Every run ends (libFuzzer's
+// -timeout catches one that does not).
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -12,12 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "check.h"
 #include "engine/descent.h"
 #include "engine/functions.h"
 #include "runtime/exceptions.h"
+#include "runtime/fpu.h"
 
 namespace {
 
@@ -92,6 +97,120 @@ std::string Problem(int funcIndex) {
   return buffer;
 }
 
+// The run once more, written step by step from the rules with nothing kept between steps:
+// every trial move takes its derivatives afresh and every step test evaluates both points.
+// The engine may compute less (it keeps the gradient and the values of X and XPrev), but it
+// must end the same way: the same fault, or the same records, LastPoint, InRange and warning.
+struct Outcome {
+  std::string fault;  // empty after a return
+  int lastPoint = 0;
+  bool inRange = true;
+  bool warned = false;
+  std::vector<engine::TrajectoryPoint> trajectory;
+};
+
+Outcome ReferenceRun(int funcIndex) {
+  using namespace engine;
+  using runtime::StoreDouble;
+  Outcome r;
+  Vector xPrev{}, x{}, xNext{}, xPlus{}, xMinus{};
+  const auto objective = [&](const Vector& point) { return Objective(funcIndex, point); };
+  const auto derivative = [&](int i) -> double {
+    for (int k = 0; k < VarCount; ++k) xPlus[k] = xMinus[k] = x[k];
+    xPlus[i] = StoreDouble(static_cast<long double>(x[i]) + TrialStep);
+    xMinus[i] = StoreDouble(static_cast<long double>(x[i]) - TrialStep);
+    const std::optional<double> plus = objective(xPlus);
+    const std::optional<double> minus = objective(xMinus);
+    if (!plus || !minus) return 0.0;
+    return StoreDouble(runtime::Divide(static_cast<long double>(*plus) - *minus, 2.0L * TrialStep));
+  };
+  try {
+    r.trajectory.assign(MaxPoints, TrajectoryPoint{});
+    double step = StepFactor;
+    bool stop = false, full = false;
+    for (int k = 0; k < VarCount; ++k) {
+      xPrev[k] = x[k] = xNext[k] = StartPoint[k];
+      r.trajectory[0][k] = StartPoint[k];
+    }
+    for (;;) {
+      bool stalled = false;
+      for (;;) {
+        for (int i = 0; i < VarCount; ++i)
+          xNext[i] = StoreDouble(static_cast<long double>(x[i]) -
+                                 static_cast<long double>(step) * derivative(i));
+        const long double next = objective(xNext).value_or(0.0);
+        const long double prev = objective(xPrev).value_or(0.0);
+        if (!(StoreDouble(next - prev) > 0.0)) break;
+        bool same = true;
+        for (int k = 0; k < VarCount; ++k) same = same && xNext[k] == x[k];
+        if (same) {
+          stalled = true;
+          break;
+        }
+        step = StoreDouble(step * 0.5L);
+      }
+      if (stalled) break;
+      for (int k = 0; k < VarCount; ++k) {
+        if (CheckRange && (RangeLow[k] > xNext[k] || !(RangeHigh[k] >= xNext[k]))) {
+          r.inRange = false;
+          stop = true;
+        }
+      }
+      for (int k = 0; k < VarCount; ++k) {
+        xPrev[k] = x[k];
+        x[k] = xNext[k];
+      }
+      double sum = 0.0;
+      for (int k = 0; k < VarCount; ++k) {
+        const long double d = derivative(k);
+        sum = StoreDouble(sum + d * d);
+      }
+      if (!(StoreDouble(runtime::SquareRoot(sum)) >= Tolerance)) stop = true;
+      ++r.lastPoint;
+      if (PointLimit != -1.0 && static_cast<double>(r.lastPoint) == PointLimit) stop = true;
+      if (r.lastPoint > MaxPoints - 1) {
+        r.warned = full = true;
+        break;
+      }
+      if (r.inRange)
+        for (int k = 0; k < VarCount; ++k) r.trajectory[r.lastPoint][k] = x[k];
+      if (stop) break;
+    }
+    if (full || !r.inRange) --r.lastPoint;
+    for (int j = 0; j <= r.lastPoint; ++j) {
+      for (int k = 0; k < VarCount; ++k) xNext[k] = r.trajectory[j][k];
+      if (const std::optional<double> value = objective(xNext)) r.trajectory[j][2] = *value;
+    }
+  } catch (const runtime::EMathError& e) {
+    r.fault = e.what();
+  }
+  return r;
+}
+
+std::string Record(const engine::TrajectoryPoint& p) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "(%a, %a, %a)", p[0], p[1], p[2]);
+  return buffer;
+}
+
+// Where the engine's run and the reference run part, or an empty text.
+std::string Difference(const Outcome& engineRun, const Outcome& reference) {
+  if (engineRun.fault != reference.fault)
+    return "fault \"" + engineRun.fault + "\", the rules give \"" + reference.fault + "\"";
+  if (engineRun.lastPoint != reference.lastPoint)
+    return "LastPoint " + std::to_string(engineRun.lastPoint) + ", the rules give " +
+           std::to_string(reference.lastPoint);
+  if (engineRun.inRange != reference.inRange) return "InRange differs from the rules";
+  if (engineRun.fault.empty() && engineRun.warned != reference.warned)
+    return "the full-store warning differs from the rules";
+  for (int j = 0; j < engine::MaxPoints; ++j) {
+    if (engineRun.trajectory[j] != reference.trajectory[j])
+      return "record " + std::to_string(j) + " " + Record(engineRun.trajectory[j]) +
+             ", the rules give " + Record(reference.trajectory[j]);
+  }
+  return {};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -119,6 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   // FUZZ_VERBOSE=1 prints each problem and its outcome, for replaying an input by hand.
   static const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;
+  Outcome engineRun;
   try {
     RunDescent(funcIndex);
   } catch (const runtime::EMathError& e) {
@@ -127,10 +247,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               dynamic_cast<const runtime::EOverflow*>(&e),
           problem + ": RunDescent threw \"" + e.what() + "\"");
     if (verbose) std::fprintf(stderr, "%s -> %s\n", problem.c_str(), e.what());
-    return 0;
+    engineRun.fault = e.what();
   } catch (const std::exception& e) {
     Fail(problem + ": RunDescent threw \"" + e.what() + "\"");
   }
+  engineRun.lastPoint = LastPoint;
+  engineRun.inRange = InRange;
+  engineRun.warned = warnings > 0;
+  engineRun.trajectory = Trajectory;
+  const std::string difference = Difference(engineRun, ReferenceRun(funcIndex));
+  Check(difference.empty(), problem + ": " + difference);
+  if (!engineRun.fault.empty()) return 0;
   if (verbose) {
     std::fprintf(stderr, "%s -> LastPoint %d InRange %d warnings %d\n", problem.c_str(), LastPoint,
                  InRange, warnings);
