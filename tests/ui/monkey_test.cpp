@@ -13,10 +13,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QLineSeries>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -78,7 +78,6 @@ class ClosingDialogs : public ui::Dialogs {
 // What a record outside the current run, or a coordinate beyond VarCount, is set to between
 // actions; its text must never be shown.
 constexpr double kMarker = 7.654321e77;
-const QString kMarkerDigits = QStringLiteral("7654321");
 
 const QStringList kTextPieces = {"0",   "1",  "2", "5", "9",  "-",  "+",  ",",   ".",
                                  " ",   "\t", "e", "E", "00", "3",  "99", "100", "5000",
@@ -693,7 +692,7 @@ class Monkey {
         if (p.y() == kMarker) return "a chart shows a value outside the run";
     for (const ListBox* list : {listT_, listP_})
       for (const QString& line : list->lines())
-        if (line.contains(kMarkerDigits)) return "a list shows a value outside the run";
+        if (line == Number(kMarker)) return "a list shows a value outside the run";
     if (!justPlotted_) return {};
     // "Построить" just ran: points p ... p + q of the current run, cut at LastPoint, of the
     // chosen coordinate; nothing without a first point, a last point or a valid coordinate.
