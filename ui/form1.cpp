@@ -4,8 +4,10 @@
 #include "ui/form1.h"
 
 #include <QEvent>
+#include <QImageReader>
 #include <QLabel>
 #include <QLocale>
+#include <QPixmap>
 #include <QToolButton>
 
 #include "engine/descent.h"
@@ -47,6 +49,7 @@ static void InitFormResources() { Q_INIT_RESOURCE(resources); }
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form1>()) {
   InitFormResources();
   ui_->setupUi(this);
+  loadWelcomeBackground();
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -63,6 +66,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
 }
 
 TForm1::~TForm1() { engine::SetWarningHandler(nullptr); }
+
+// The background picture is drawn at its own size from its top-left corner and clipped to its
+// control, so only that corner of it is ever seen: decode just that part (the same pixels, a
+// fraction of the time and memory of the whole 1152 x 864 picture).
+void TForm1::loadWelcomeBackground() {
+  QImageReader reader(QStringLiteral(":/form/welcome_background.jpg"));
+  reader.setClipRect(
+      QRect(QPoint(0, 0), ui_->Image1->size()).intersected(QRect(QPoint(0, 0), reader.size())));
+  ui_->Image1->setPixmap(QPixmap::fromImage(reader.read()));
+}
 
 void TForm1::connectHandlers() {
   const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {

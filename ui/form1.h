@@ -68,6 +68,7 @@ class TForm1 : public QWidget {
 
  private:
   void connectHandlers();
+  void loadWelcomeBackground();
   void applyPixelFonts();
   void sizeLabelsToText();
   void placeTabsFirst();
