@@ -30,6 +30,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "engine/descent.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
@@ -247,6 +251,7 @@ class Monkey {
     });
   }
   ~Monkey() {
+    current = nullptr;
     form_.reset();
     ui::SetDialogs(nullptr);
   }
@@ -255,6 +260,13 @@ class Monkey {
   // does not end within the budget ends the process, after the replay has been printed.
   QString run(int count, std::chrono::seconds budget) {
     std::atomic<int> done{0};
+    // In a sanitizer build a bad read ends the process: the replay is printed first.
+    current = this;
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_set_death_callback([] {
+      if (Monkey::current) std::fprintf(stderr, "%s", qPrintable(Monkey::current->replay()));
+    });
+#endif
     Watchdog watchdog(budget, [&] {
       return QStringLiteral("action %1 has not ended\n").arg(done + 1) + replay();
     });
@@ -266,6 +278,8 @@ class Monkey {
     }
     return {};
   }
+
+  static inline const Monkey* current = nullptr;
 
   QString replay() const {
     const std::lock_guard<std::mutex> lock(actionsMutex_);
