@@ -83,6 +83,9 @@ struct Decimal {
 Decimal RoundTo15(double magnitude) {
   // glibc prints the exact decimal value when asked for enough digits; 40 are enough to decide
   // the rounding unless the dropped part is a run of nines or zeros, then print all of them.
+  // printf writes the decimal point of the C library's locale, which a Qt program takes from
+  // the user's environment (two bytes in some); the digits are read from the "C" form.
+  const locale_t userLocale = uselocale(ClassicLocale());
   char buffer[800];
   int precision = 40;
   std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
@@ -99,6 +102,7 @@ Decimal RoundTo15(double magnitude) {
     precision = 770;
     std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
   }
+  uselocale(userLocale);
   // buffer: d.ddddd...e[+-]XX
   std::string all;
   all += buffer[0];
