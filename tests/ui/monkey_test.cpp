@@ -292,7 +292,8 @@ class Monkey {
   QString summary() const {
     return QStringLiteral(
                "seed %1: %2 actions, %3 runs shown, %4 runs failed, %5 error boxes, %6 "
-               "warnings, %7 points listed, %8 presses of \"Построить\", %9 ranges plotted")
+               "warnings, %7 checks of a listed point, %8 presses of \"Построить\", %9 ranges "
+               "plotted")
         .arg(seed_)
         .arg(actions_.size())
         .arg(runsShown_)
