@@ -19,6 +19,8 @@ struct HostileCase {
   std::string message;  // what the first line of stderr must contain
 };
 
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
 // n copies of the given arguments, one after the other.
 Args Repeated(const Args& unit, int n) {
   Args args;
