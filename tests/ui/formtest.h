@@ -203,6 +203,20 @@ class FormHarness {
     return QString::fromStdString(runtime::FloatToStr(v, form1::DecimalSeparator));
   }
   static QString Int(int v) { return QString::fromStdString(runtime::IntToStr(v)); }
+  // The lines ListT shows for point k of the current run with varCount coordinates.
+  static QStringList PointLines(int k, int varCount) {
+    const engine::TrajectoryPoint& point = engine::Trajectory[k];
+    QStringList lines;
+    for (int j = 0; j < varCount; ++j) lines << Number(point[j]);
+    lines << Number(point[2]);
+    if (k == engine::LastPoint) {
+      lines << " Минимум";
+      if (!engine::InRange)
+        lines << "Следующая точка в"
+              << "диапозон не входит";
+    }
+    return lines;
+  }
   static QStringList Ints(int from, int to) {
     QStringList result;
     for (int i = from; i <= to; ++i) result << Int(i);

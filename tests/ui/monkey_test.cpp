@@ -35,6 +35,7 @@
 #endif
 
 #include "engine/descent.h"
+#include "formtest.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "ui/dialogs.h"
@@ -580,16 +581,6 @@ class Monkey {
     bildVarCount_ = engine::VarCount;
   }
 
-  QString Number(double v) const {
-    return QString::fromStdString(runtime::FloatToStr(v, form1::DecimalSeparator));
-  }
-
-  static QStringList Ints(int from, int to) {
-    QStringList result;
-    for (int i = from; i <= to; ++i) result << QString::number(i);
-    return result;
-  }
-
   static QStringList Entries(const ComboBox* c) {
     QStringList result;
     for (int i = 0; i < c->count(); ++i) result << c->itemText(i);
@@ -600,21 +591,6 @@ class Monkey {
     QList<QPointF> result;
     for (int i = 0; i < s->count(); ++i) result << s->at(i);
     return result;
-  }
-
-  // The lines ListT shows for point k of the current run.
-  QStringList PointLines(int k, int varCount) const {
-    const engine::TrajectoryPoint& p = engine::Trajectory[k];
-    QStringList lines;
-    for (int j = 0; j < varCount; ++j) lines << Number(p[j]);
-    lines << Number(p[2]);
-    if (k == engine::LastPoint) {
-      lines << " Минимум";
-      if (!engine::InRange)
-        lines << "Следующая точка в"
-              << "диапозон не входит";
-    }
-    return lines;
   }
 
   // Records outside the current run, and coordinates beyond VarCount, get the marker; after
@@ -680,14 +656,15 @@ class Monkey {
                listT.join(" | ");
       return checkExplorer();
     }
-    if (nomer != Ints(0, last))
+    if (nomer != FormHarness::Ints(0, last))
       return QStringLiteral("Nomer holds %1, the run 0 ... %2").arg(nomer.join(' ')).arg(last);
     if (!listT.isEmpty()) {
       const int k = nomer_->itemIndex();
       // VarCount may have grown since the point was chosen ("Ввод" can be reached under the
       // panel): the lines follow the count of either moment.
       if (k < 0 || k > last ||
-          (listT != PointLines(k, runVarCount_) && listT != PointLines(k, engine::VarCount)))
+          (listT != FormHarness::PointLines(k, runVarCount_) &&
+           listT != FormHarness::PointLines(k, engine::VarCount)))
         return QStringLiteral("ListT shows %1 with Nomer at %2").arg(listT.join(" | ")).arg(k);
       ++pointsListed_;
     }
@@ -707,7 +684,7 @@ class Monkey {
         if (p.y() == kMarker) return "a chart shows a value outside the run";
     for (const ListBox* list : {listT_, listP_})
       for (const QString& line : list->lines())
-        if (line == Number(kMarker)) return "a list shows a value outside the run";
+        if (line == FormHarness::Number(kMarker)) return "a list shows a value outside the run";
     if (!justPlotted_) return {};
     // "Построить" just ran: points p ... p + q of the current run, cut at LastPoint, of the
     // chosen coordinate; nothing without a first point, a last point or a valid coordinate.
@@ -718,7 +695,7 @@ class Monkey {
         bildVar_ < bildVarCount_) {
       for (int i = bildP_; i <= std::min(bildP_ + bildQ_, last); ++i) {
         expected << QPointF(i, engine::Trajectory[i][bildVar_]);
-        lines << Number(engine::Trajectory[i][bildVar_]);
+        lines << FormHarness::Number(engine::Trajectory[i][bildVar_]);
       }
     }
     const QList<QPointF> plotted = Points(chart_->series2());

@@ -7,19 +7,7 @@
 namespace {
 
 // The lines that ListT shows for point k of the current run.
-QStringList PointLines(int k) {
-  QStringList lines;
-  const engine::TrajectoryPoint& point = engine::Trajectory[k];
-  for (int j = 0; j < engine::VarCount; ++j) lines << FormHarness::Number(point[j]);
-  lines << FormHarness::Number(point[2]);
-  if (k == engine::LastPoint) {
-    lines << " Минимум";
-    if (!engine::InRange)
-      lines << "Следующая точка в"
-            << "диапозон не входит";
-  }
-  return lines;
-}
+QStringList PointLines(int k) { return FormHarness::PointLines(k, engine::VarCount); }
 
 // Series1 plots (i, value of point i) for i = 0 ... LastPoint - 1, each with its mark.
 QString CheckChart(const FormHarness& f) {
