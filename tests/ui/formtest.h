@@ -203,6 +203,22 @@ class FormHarness {
     return QString::fromStdString(runtime::FloatToStr(v, form1::DecimalSeparator));
   }
   static QString Int(int v) { return QString::fromStdString(runtime::IntToStr(v)); }
+  // The problem data that the form's own texts give when read with a comma (CB1 cleared,
+  // Pr1 ticked): empty when every field holds them, else the first field that does not.
+  static QString DefaultDataMismatch() {
+    if (engine::VarCount != 2) return QStringLiteral("VarCount");
+    for (int k = 0; k < 2; ++k) {
+      if (engine::StartPoint[k] != -0.5) return QStringLiteral("StartPoint[%1]").arg(k);
+      if (engine::RangeLow[k] != -1.0) return QStringLiteral("RangeLow[%1]").arg(k);
+      if (engine::RangeHigh[k] != 1.0) return QStringLiteral("RangeHigh[%1]").arg(k);
+    }
+    if (engine::StepFactor != 0.1) return QStringLiteral("StepFactor");
+    if (engine::TrialStep != 0.01) return QStringLiteral("TrialStep");
+    if (engine::Tolerance != 0.01) return QStringLiteral("Tolerance");
+    if (engine::PointLimit != -1.0) return QStringLiteral("PointLimit");
+    if (!engine::CheckRange) return QStringLiteral("CheckRange");
+    return {};
+  }
   // The lines ListT shows for point k of the current run with varCount coordinates.
   static QStringList PointLines(int k, int varCount) {
     const engine::TrajectoryPoint& point = engine::Trajectory[k];

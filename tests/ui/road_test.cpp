@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/descent.h"
+#include "formtest.h"
 #include "runtime/conversions.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
@@ -297,17 +298,7 @@ void RoadTest::wizard(int function) {
 
   // What the screens stored: the form's texts read with a comma.
   QCOMPARE(control<UpDown>("UD")->position(), function);
-  QCOMPARE(engine::VarCount, 2);
-  for (int k = 0; k < 2; ++k) {
-    QCOMPARE(engine::StartPoint[k], -0.5);
-    QCOMPARE(engine::RangeLow[k], -1.0);
-    QCOMPARE(engine::RangeHigh[k], 1.0);
-  }
-  QCOMPARE(engine::StepFactor, 0.1);
-  QCOMPARE(engine::TrialStep, 0.01);
-  QCOMPARE(engine::Tolerance, 0.01);
-  QCOMPARE(engine::PointLimit, -1.0);
-  QVERIFY(engine::CheckRange);
+  QCOMPARE(FormHarness::DefaultDataMismatch(), QString());
 }
 
 // The engine's own run on the data that the wizard stored; "Пуск" then runs it again.

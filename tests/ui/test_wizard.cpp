@@ -61,17 +61,7 @@ class TestWizard : public QObject {
     }
     QCOMPARE(f.text("Kol"), QStringLiteral("2"));
     QCOMPARE(f.get("Kol")->width(), f.get<QLabel>("Kol")->sizeHint().width());
-    QCOMPARE(engine::VarCount, 2);
-    for (int k = 0; k < 2; ++k) {
-      QCOMPARE(engine::StartPoint[k], -0.5);
-      QCOMPARE(engine::RangeLow[k], -1.0);
-      QCOMPARE(engine::RangeHigh[k], 1.0);
-    }
-    QCOMPARE(engine::StepFactor, 0.1);
-    QCOMPARE(engine::TrialStep, 0.01);
-    QCOMPARE(engine::Tolerance, 0.01);
-    QCOMPARE(engine::PointLimit, -1.0);
-    QCOMPARE(engine::CheckRange, true);
+    QCOMPARE(FormHarness::DefaultDataMismatch(), QString());
     QVERIFY(f.dialogs.boxes.isEmpty());
   }
 
