@@ -31,6 +31,9 @@ Run RunFromEngine(int function) {
   if (!engine::InRange) run.outside = Plane(engine::X);
   const engine::IterationLog& log = engine::Iterations;
   run.iterations.assign(log.records.begin(), log.records.begin() + log.count);
+  run.trials = log.trials;
+  run.stalled = log.stalled;
+  run.stop = engine::Stop;
   run.rejectedFrom = run.last();
   if (log.hasRejected) {
     run.firstRejected = Plane(log.firstRejected);

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A snapshot of one descent run, everything the pictures show: the stored points with their
-// values, where the run ended, the first rejected trial, the iteration records and the texts of
-// the run's settings. Pictures read only this, never the engine's module state, so that a
-// window can keep a run and draw it again after the engine has moved on.
+// values, where and why the run ended, the first rejected trial, the iteration records with
+// their trials, and the texts of the run's settings. Pictures read only this, never the engine's
+// module state, so that a window can keep a run and draw it again after the engine has moved on.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,11 @@ struct Run {
   std::optional<XY> outside;        // that candidate (not stored)
   std::optional<XY> firstRejected;  // the first trial the halving rejected
   int rejectedFrom = 0;             // the point that trial was made from
-  std::vector<engine::IterationRecord> iterations;  // moves 1 ... in order
-  XY low, high;                                     // the search interval
+  std::vector<engine::IterationRecord> iterations;          // moves 1 ... in order
+  std::vector<engine::TrialRecord> trials;                  // the stored trials of every iteration
+  std::optional<engine::IterationRecord> stalled;           // the iteration that could not move X
+  engine::StopReason stop = engine::StopReason::Tolerance;  // why the run ended
+  XY low, high;                                             // the search interval
   bool checkRange = true;
   // Texts for a title, in the program's number format with '.' ("0.1", "1E-5").
   std::string functionText;  // engine::FuncText of the function
@@ -42,6 +46,11 @@ struct Run {
   std::string start[2];      // the start point's coordinates
 
   int last() const { return static_cast<int>(points.size()) - 1; }
+  // The stored trials of one iteration record (of `iterations` or `stalled`).
+  std::span<const engine::TrialRecord> TrialsOf(const engine::IterationRecord& record) const {
+    return std::span<const engine::TrialRecord>(trials).subspan(record.firstTrial,
+                                                                record.storedTrials);
+  }
 };
 
 // The engine's last run (its module state after engine::RunDescent) for `function`.
