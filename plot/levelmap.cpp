@@ -41,6 +41,16 @@ int LevelMap::Nodes(double pixels, double cellPixels) {
 
 LevelMap LevelMap::Compute(int function, const DataRect& rect, int columns, int rows,
                            int levelCount) {
+  return Sampled(function, rect, columns, rows, levelCount, {});
+}
+
+LevelMap LevelMap::Compute(int function, const DataRect& rect, int columns, int rows,
+                           std::vector<double> levels) {
+  return Sampled(function, rect, columns, rows, 0, std::move(levels));
+}
+
+LevelMap LevelMap::Sampled(int function, const DataRect& rect, int columns, int rows,
+                           int levelCount, std::vector<double> levels) {
   LevelMap map;
   map.rect_ = rect;
   const bool usable = std::isfinite(rect.xMin) && std::isfinite(rect.xMax) &&
@@ -56,7 +66,7 @@ LevelMap LevelMap::Compute(int function, const DataRect& rect, int columns, int 
       grid.values.push_back(ValueAt(function, Node(rect.xMin, rect.xMax, i, columns), x2));
     }
   }
-  map.levels_ = ChooseLevels(grid.values, levelCount);
+  map.levels_ = levelCount > 0 ? ChooseLevels(grid.values, levelCount) : std::move(levels);
   for (double level : map.levels_) {
     std::vector<std::vector<QPointF>> polylines;
     for (const LevelLine& line : LevelLines(grid, level)) {

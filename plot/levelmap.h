@@ -23,6 +23,9 @@ class LevelMap {
   // or with a side that is not finite, gives a map without lines.
   static LevelMap Compute(int function, const DataRect& rect, int columns, int rows,
                           int levelCount = 16);
+  // The same with the level values given (increasing), e.g. evenly spaced ones.
+  static LevelMap Compute(int function, const DataRect& rect, int columns, int rows,
+                          std::vector<double> levels);
 
   // Grid nodes for a pixel rectangle: one sample per `cellPixels` pixels (at least 2 × 2).
   static int Nodes(double pixels, double cellPixels = 1.5);
@@ -38,6 +41,9 @@ class LevelMap {
              double width) const;
 
  private:
+  static LevelMap Sampled(int function, const DataRect& rect, int columns, int rows, int levelCount,
+                          std::vector<double> levels);
+
   DataRect rect_;
   std::vector<double> levels_;
   std::vector<std::vector<std::vector<QPointF>>> lines_;
