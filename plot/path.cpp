@@ -35,6 +35,9 @@ Pixels ToPixels(const Run& run, const Frame& frame) {
   return pixels;
 }
 
+// The point the first rejected trial was made from.
+int From(const Run& run) { return std::clamp(run.rejectedFrom, 0, run.last()); }
+
 bool Finite(QPointF pixel) { return std::isfinite(pixel.x()) && std::isfinite(pixel.y()); }
 
 bool Shown(const Frame& frame, QPointF pixel) {
@@ -55,7 +58,7 @@ void PaintPath(QPainter& painter, const Frame& frame, const Run& run, bool onePo
   if (last < 0) return;
   if (run.firstRejected) {
     QPainterPath dashes;
-    AddSegment(dashes, frame, run.points[run.rejectedFrom].at, *run.firstRejected);
+    AddSegment(dashes, frame, run.points[From(run)].at, *run.firstRejected);
     painter.setPen(QPen(kRejected, 1.2, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(dashes);
@@ -126,7 +129,7 @@ PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
   }
   if (px.rejected) {
     if (Finite(*px.rejected)) room.Take(Around(*px.rejected, 5.5));
-    segment(run.points[run.rejectedFrom].at, *run.firstRejected);
+    segment(run.points[From(run)].at, *run.firstRejected);
   }
   std::vector<int> order{0};
   if (last > 0) order.push_back(last);

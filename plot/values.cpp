@@ -47,15 +47,20 @@ Frame ValuesFrame(const Run& run, QSize size) {
     low = std::min(low, run.points[j].value);
     high = std::max(high, run.points[j].value);
   }
-  double span = high - low;
-  if (span == 0) span = std::max(1.0, std::fabs(low) * 0.1);
+  // In extended precision: values near both ends of the double range have a span beyond it.
+  using L = long double;
+  L span = L(high) - low;
+  if (span == 0) span = std::max(1.0L, std::fabs(L(low)) * 0.1L);
   // Pixels kept free below the lowest point and above the highest one (for its mark).
-  constexpr double kBelow = 14, kAbove = 48;
-  const double height = frame.area.height();
-  const double perPixel = span / (height - kBelow - kAbove);
-  const double mid = (low + high) / 2;
-  frame.data.yMin = (high == low ? mid - span / 2 : low) - kBelow * perPixel;
-  frame.data.yMax = (high == low ? mid + span / 2 : high) + kAbove * perPixel;
+  constexpr L kBelow = 14, kAbove = 48;
+  const L perPixel = span / (frame.area.height() - kBelow - kAbove);
+  const L mid = (L(low) + high) / 2;
+  auto fit = [](L v) {
+    constexpr L kMost = 1.7976931348623157e308L;
+    return static_cast<double>(std::clamp(v, -kMost, kMost));
+  };
+  frame.data.yMin = fit((high == low ? mid - span / 2 : low) - kBelow * perPixel);
+  frame.data.yMax = fit((high == low ? mid + span / 2 : high) + kAbove * perPixel);
   return frame;
 }
 
