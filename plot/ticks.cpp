@@ -76,11 +76,17 @@ std::string TickText(double value, double step, TickStyle style) {
   const int stepExponent = StepExponent(step);
   if (style == TickStyle::Exponent) {
     if (value == 0) return "0";
-    // "d.ddde-06" from to_chars, written "d.dddE-6".
+    // "d.ddde-06" from to_chars, written as FloatToStr writes it: "d.dddE-6", trailing zeros
+    // of the digits dropped.
     const int digits = std::clamp(Exponent(std::fabs(value)) - stepExponent, 0, kMostDigits - 1);
     const std::string text = Chars(value, std::chars_format::scientific, digits);
     const size_t e = text.find('e');
-    return text.substr(0, e) + 'E' + std::to_string(std::stoi(text.substr(e + 1)));
+    std::string mantissa = text.substr(0, e);
+    if (mantissa.find('.') != std::string::npos) {
+      while (mantissa.back() == '0') mantissa.pop_back();
+      if (mantissa.back() == '.') mantissa.pop_back();
+    }
+    return mantissa + 'E' + std::to_string(std::stoi(text.substr(e + 1)));
   }
   const int decimals = std::clamp(-stepExponent, 0, kMostDecimals);
   std::string text = Chars(value, std::chars_format::fixed, decimals);

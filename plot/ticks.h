@@ -25,7 +25,8 @@ enum class TickStyle { Fixed, Exponent };
 TickStyle ChooseTickStyle(std::initializer_list<const Ticks*> axes);
 
 // A tick's text with the digits down to the step's: fixed "1.0", "0.9995" (never "-0.0");
-// exponent "1.0E-300", "-8E15" (with at most 15 significant digits; zero is "0").
+// exponent "1.25E-300", "-8E15" (at most 15 significant digits, trailing zeros dropped as
+// FloatToStr drops them; zero is "0").
 std::string TickText(double value, double step, TickStyle style);
 
 // A coordinate or value for a legend: rounded to `digits` significant digits and written as

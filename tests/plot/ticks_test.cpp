@@ -81,9 +81,8 @@ const TextCase kTexts[] = {
     {"fifteen_digits", 1e14, 1e14 + 8, 8, TickStyle::Fixed, "100000000000000", "100000000000008"},
     {"width_1e_300_around_zero", -5e-301, 5e-301, 8, TickStyle::Exponent, "-5E-301", "5E-301"},
     {"large_values", -9e15, 0, 9, TickStyle::Exponent, "-9E15", "0"},
-    {"whole_double_range", -1e308, 1e308, 8, TickStyle::Exponent, "-1.0E308", "1.0E308"},
-    {"tiny_step_near_one", 1, 1 + 1e-12, 8, TickStyle::Exponent, "1.0000000000000E0",
-     "1.0000000000010E0"},
+    {"whole_double_range", -1e308, 1e308, 8, TickStyle::Exponent, "-1E308", "1E308"},
+    {"tiny_step_near_one", 1, 1 + 1e-12, 8, TickStyle::Exponent, "1E0", "1.000000000001E0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ranges, TickTexts, ::testing::ValuesIn(kTexts),
@@ -95,16 +94,17 @@ TEST(TickTexts, OneStyleForBothAxesOfAMap) {
   EXPECT_EQ(plot::ChooseTickStyle({&x}), TickStyle::Fixed);
   const TickStyle style = plot::ChooseTickStyle({&x, &y});
   EXPECT_EQ(style, TickStyle::Exponent);
-  EXPECT_EQ(plot::TickText(-1.0, x.step, style), "-1.0E0");
+  EXPECT_EQ(plot::TickText(-1.0, x.step, style), "-1E0");
   EXPECT_EQ(plot::TickText(0.2, x.step, style), "2E-1");
   EXPECT_EQ(plot::TickText(0, x.step, style), "0");
 }
 
-TEST(TickTexts, FixedHasTheStepsDecimalsAndNoNegativeZero) {
+TEST(TickTexts, KeepTheStepsDigitsAndNoNegativeZero) {
   EXPECT_EQ(plot::TickText(0.2, 0.2, TickStyle::Fixed), "0.2");
   EXPECT_EQ(plot::TickText(-1e-17, 0.2, TickStyle::Fixed), "0.0");
   EXPECT_EQ(plot::TickText(20, 20, TickStyle::Fixed), "20");
   EXPECT_EQ(plot::TickText(1.25e-6, 1e-8, TickStyle::Exponent), "1.25E-6");
+  EXPECT_EQ(plot::TickText(1.5e-6, 1e-8, TickStyle::Exponent), "1.5E-6");
 }
 
 struct ShortCase {
