@@ -53,6 +53,10 @@ constexpr const char* kFooter = R"(Output:
           runs=N faults=F. --map, --values, --trace, --trials and --format table do not go
           with --sweep.
 
+  --limit N takes any number, as the window's field "Кол-во точек" does; a move can reach
+          only a whole N from 1 to 99, so any other N sets no limit, as -1 does, and is
+          named in a warning on stderr.
+
 Exit status:
   0  done (a sweep also when some rows ended by a fault)
   1  floating-point fault; its message on stderr
@@ -257,8 +261,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   app.footer(kFooter);
   app.set_version_flag("--version", std::string("minimizer-cli ") + MINIMIZER_VERSION,
                        "print the version and exit");
-  app.option_defaults()->always_capture_default()->multi_option_policy(
-      CLI::MultiOptionPolicy::TakeLast);
+  app.option_defaults()->always_capture_default();
   app.add_option("--function", o.function, "0 cubic, 1 mixed, 2 squares")->check(CLI::Range(0, 2));
   app.add_option("--vars", o.vars, "number of coordinates in use")->check(CLI::Range(0, 2));
   app.add_option("--start", o.start, "start point X1 X2")
@@ -279,9 +282,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   app.add_option("--tolerance", o.tolerance, "tolerance p of the gradient norm")
       ->type_name("NUMBER");
   app.add_option("--limit", o.limit,
-                 "stop when the newest point has number N, as the window's \"Кол-во точек\"; -1 "
-                 "sets no limit; so does any N that no move can reach (anything but a whole "
-                 "number 1 ... 99), with a warning")
+                 "stop when the newest point has number N; -1: no limit (see below)")
       ->type_name("N");
   app.add_flag("--no-range-check", o.noRangeCheck, "do not test points against the interval");
   app.add_option("--format", o.format, "output format")->check(CLI::IsMember({"table", "csv"}));
@@ -291,11 +292,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       ->type_name("FILE");
   app.add_option("--values", o.valuesPath, "chart of the objective value per point (.png or .svg)")
       ->type_name("FILE");
-  app.add_option("--sweep", o.sweeps, "run a grid of settings, one CSV row a run (see below)")
-      ->type_name("NAME=FROM:TO:STEP")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->expected(1)
-      ->allow_extra_args(false);
+  app.add_option_function<std::string>(
+         "--sweep", [&o](const std::string& text) { o.sweeps.push_back(text); },
+         "run a grid of settings, one CSV row a run (see below)")
+      ->type_name("NAME=FROM:TO:STEP");
+  // Each occurrence of an option is taken as it is read, so that the last one counts and each
+  // one must still be whole (two numbers for --start).
+  for (CLI::Option* option : app.get_options()) option->trigger_on_parse();
 
   // Arguments left over are reported here: CLI11 2.1 would list them in reverse order
   // (its message joins them back to front), so they are handed to it reversed.

@@ -13,8 +13,6 @@
 #include <QPainter>
 #include <QSvgGenerator>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -110,16 +108,8 @@ QByteArray Draw(const std::string& option, cli::PictureKind kind, QSize size,
 // are written. A symbolic link is written through: its target gets the picture.
 class PendingFile {
  public:
-  PendingFile(std::string option, std::string path) : option_(std::move(option)), path_(path) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-      if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        target_ = resolved;
-        std::free(resolved);
-      }
-    }
-    if (target_.empty()) target_ = path;
-  }
+  PendingFile(std::string option, std::string path)
+      : option_(std::move(option)), path_(path), target_(cli::WriteTarget(path)) {}
   ~PendingFile() {
     if (fd_ >= 0) ::close(fd_);
     if (!temp_.empty()) ::unlink(temp_.c_str());

@@ -37,26 +37,30 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::optional<Identity> IdentityOf(std::string path) {
+std::optional<Identity> IdentityOf(const std::string& name) {
+  const std::string path = WriteTarget(name);
   struct stat info;
-  // A dangling link is written through to its target, so the target's name counts.
-  for (int hops = 0; hops < 40; ++hops) {
-    if (::stat(path.c_str(), &info) == 0) return Identity{info.st_dev, info.st_ino, ""};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
-    std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length < 0) return std::nullopt;
-    target.resize(static_cast<std::size_t>(length));
-    path = !target.empty() && target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
-  }
-  const std::string directory = DirectoryOf(path);
-  if (::stat(directory.c_str(), &info) != 0) return std::nullopt;
+  if (::stat(path.c_str(), &info) == 0) return Identity{info.st_dev, info.st_ino, ""};
+  if (::stat(DirectoryOf(path).c_str(), &info) != 0) return std::nullopt;
   const std::size_t slash = path.rfind('/');
   return Identity{info.st_dev, info.st_ino,
                   slash == std::string::npos ? path : path.substr(slash + 1)};
 }
 
 }  // namespace
+
+std::string WriteTarget(std::string path) {
+  struct stat info;
+  for (int hops = 0; hops < 40; ++hops) {
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return path;
+    target.resize(static_cast<std::size_t>(length));
+    path = !target.empty() && target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
+  }
+  return path;
+}
 
 PictureKind KindOf(const std::string& path) {
   if (EndsWithNoCase(path, ".png")) return PictureKind::Png;
