@@ -53,10 +53,16 @@ void WriteWithModule(const Options& o) {
   for (int j = 0; j <= engine::LastPoint; ++j) {
     trajectory.insert(trajectory.end(), engine::Trajectory[j].begin(), engine::Trajectory[j].end());
   }
+  const auto record = [](const engine::IterationRecord& r) {
+    return MinimizerPictureIteration{r.move,     r.step,       r.halvings,   r.d,
+                                     r.gradNorm, r.trialCount, r.firstTrial, r.storedTrials};
+  };
+  const engine::IterationLog& log = engine::Iterations;
   std::vector<MinimizerPictureIteration> iterations;
-  for (int i = 0; i < engine::Iterations.count; ++i) {
-    iterations.push_back(
-        {engine::Iterations.records[i].move, engine::Iterations.records[i].halvings});
+  for (int i = 0; i < log.count; ++i) iterations.push_back(record(log.records[i]));
+  std::vector<MinimizerPictureTrial> trials;
+  for (const engine::TrialRecord& t : log.trials) {
+    trials.push_back({{t.x[0], t.x[1]}, t.step, t.value, t.d, t.accepted});
   }
   MinimizerPictureRun run{};
   run.abi = MINIMIZER_PICTURES_ABI;
@@ -67,7 +73,7 @@ void WriteWithModule(const Options& o) {
     run.low[k] = engine::RangeLow[k];
     run.high[k] = engine::RangeHigh[k];
     run.outside[k] = engine::X[k];
-    run.first_rejected[k] = engine::Iterations.firstRejected[k];
+    run.first_rejected[k] = log.firstRejected[k];
   }
   run.step_factor = engine::StepFactor;
   run.trial_step = engine::TrialStep;
@@ -77,9 +83,14 @@ void WriteWithModule(const Options& o) {
   run.trajectory = trajectory.data();
   run.last_point = engine::LastPoint;
   run.in_range = engine::InRange;
-  run.has_rejected = engine::Iterations.hasRejected;
+  run.has_rejected = log.hasRejected;
   run.iterations = iterations.data();
   run.iteration_count = static_cast<int>(iterations.size());
+  run.trials = trials.data();
+  run.trial_count = static_cast<int>(trials.size());
+  run.has_stalled = log.stalled.has_value();
+  if (log.stalled) run.stalled = record(*log.stalled);
+  run.stop = static_cast<int>(engine::Stop);
   run.map_path = o.mapPath.empty() ? nullptr : o.mapPath.c_str();
   run.values_path = o.valuesPath.empty() ? nullptr : o.valuesPath.c_str();
 

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -19,11 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/companion.h"
-#include "cli/picture_draw.h"
 #include "cli/picture_paths.h"
 #include "cli/pictures.h"
 #include "engine/descent.h"
+#include "plot/map.h"
+#include "plot/run.h"
+#include "plot/values.h"
 
 namespace {
 
@@ -37,6 +39,12 @@ struct Failure {
 
 std::string Reason(int error) { return std::strerror(error); }
 
+engine::IterationRecord Record(const MinimizerPictureIteration& r) {
+  return {r.move,      r.step,        r.halvings,    r.d,
+          r.grad_norm, r.trial_count, r.first_trial, r.stored_trials};
+}
+
+// The run into this module's engine, whose results the plot library reads.
 void LoadRun(const MinimizerPictureRun& run) {
   engine::ResetState();
   engine::VarCount = run.var_count;
@@ -58,14 +66,19 @@ void LoadRun(const MinimizerPictureRun& run) {
   }
   engine::LastPoint = run.last_point;
   engine::InRange = run.in_range != 0;
-  engine::Iterations.hasRejected = run.has_rejected != 0;
-  engine::Iterations.count = 0;
-  for (int i = 0; i < run.iteration_count && i < engine::MaxPoints + 1; ++i) {
-    engine::IterationRecord& record = engine::Iterations.records[i];
-    record.move = run.iterations[i].move;
-    record.halvings = run.iterations[i].halvings;
-    engine::Iterations.count = i + 1;
+  engine::IterationLog& log = engine::Iterations;
+  log.hasRejected = run.has_rejected != 0;
+  log.count = std::min(run.iteration_count, static_cast<int>(log.records.size()));
+  for (int i = 0; i < log.count; ++i) log.records[i] = Record(run.iterations[i]);
+  for (int t = 0; t < run.trial_count; ++t) {
+    const MinimizerPictureTrial& trial = run.trials[t];
+    engine::Vector x{};
+    x[0] = trial.x[0];
+    x[1] = trial.x[1];
+    log.trials.push_back({x, trial.step, trial.value, trial.d, trial.accepted != 0});
   }
+  if (run.has_stalled) log.stalled = Record(run.stalled);
+  engine::Stop = static_cast<engine::StopReason>(run.stop);
 }
 
 void Prepare(QPainter& painter) {
@@ -175,20 +188,16 @@ struct Picture {
   std::string option;
   std::string path;
   QSize size;
-  Painting paint;
+  void (*paint)(QPainter&, const plot::Run&, QSize);
 };
 
 void WriteAll(const MinimizerPictureRun& run) {
-  cli::Options options;
-  options.function = run.function;
   std::vector<Picture> pictures;
   if (run.map_path) {
-    pictures.push_back({"--map", run.map_path, cli::pictures::kMapSize,
-                        [&](QPainter& p, QSize s) { cli::pictures::PaintMap(p, options, s); }});
+    pictures.push_back({"--map", run.map_path, plot::kMapSize, plot::PaintMap});
   }
   if (run.values_path) {
-    pictures.push_back({"--values", run.values_path, cli::pictures::kValuesSize,
-                        [&](QPainter& p, QSize s) { cli::pictures::PaintValues(p, options, s); }});
+    pictures.push_back({"--values", run.values_path, plot::kValuesSize, plot::PaintValues});
   }
   for (const Picture& picture : pictures) {
     if (cli::KindOf(picture.path) == cli::PictureKind::Unknown) {
@@ -197,6 +206,7 @@ void WriteAll(const MinimizerPictureRun& run) {
     }
   }
   LoadRun(run);
+  const plot::Run snapshot = plot::RunFromEngine(run.function);
   cli::pictures::OffscreenGui gui;
   std::vector<std::unique_ptr<PendingFile>> files;
   for (const Picture& picture : pictures) {
@@ -204,8 +214,9 @@ void WriteAll(const MinimizerPictureRun& run) {
     files.back()->Open();
   }
   for (std::size_t k = 0; k < pictures.size(); ++k) {
-    files[k]->Write(Draw(pictures[k].option, cli::KindOf(pictures[k].path), pictures[k].size,
-                         pictures[k].paint));
+    const Picture& picture = pictures[k];
+    files[k]->Write(Draw(picture.option, cli::KindOf(picture.path), picture.size,
+                         [&](QPainter& p, QSize s) { picture.paint(p, snapshot, s); }));
   }
   for (auto& file : files) file->Commit();
 }

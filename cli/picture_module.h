@@ -1,7 +1,8 @@
 /* SPDX-License-Identifier: MIT
  * The entry point of minimizer-pictures.so, the module that draws the pictures of a run. The
  * program loads it only when a picture is asked for, so that a run without pictures never
- * loads Qt. Everything crosses as plain data: the module keeps its own copy of the engine. */
+ * loads Qt. Everything crosses as plain data: the module keeps its own copy of the engine's
+ * results, loads the run into it and draws what the plot library makes of it. */
 #pragma once
 
 #include <stddef.h>
@@ -10,13 +11,28 @@
 extern "C" {
 #endif
 
-#define MINIMIZER_PICTURES_ABI 1
+#define MINIMIZER_PICTURES_ABI 2
 #define MINIMIZER_PICTURES_ENTRY "minimizer_pictures_write"
 
-/* What the pictures show of one iteration. */
+/* One iteration as the engine records it. */
 struct MinimizerPictureIteration {
   int move;
+  double step;
   int halvings;
+  double d;
+  double grad_norm;
+  int trial_count;
+  int first_trial; /* index into MinimizerPictureRun::trials */
+  int stored_trials;
+};
+
+/* One trial of an iteration. */
+struct MinimizerPictureTrial {
+  double x[2];
+  double step;
+  double value;
+  double d;
+  int accepted;
 };
 
 /* The problem data and the results of the run to draw. */
@@ -35,6 +51,11 @@ struct MinimizerPictureRun {
   double first_rejected[2];
   const struct MinimizerPictureIteration* iterations;
   int iteration_count;
+  const struct MinimizerPictureTrial* trials;
+  int trial_count;
+  int has_stalled;
+  struct MinimizerPictureIteration stalled;
+  int stop;                /* the engine's StopReason as a number */
   const char* map_path;    /* the bytes given on the command line, or NULL */
   const char* values_path; /* likewise */
 };
