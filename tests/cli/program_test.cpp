@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/companion.h"
+#include "cli/pictures.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -154,6 +157,32 @@ TEST_F(Program, AMissingPictureModuleIsBadInputAndARunWithoutPicturesStillWorks)
   launch.args = {"--limit", "2"};
   const Ended plain = Start(launch);
   EXPECT_EQ(plain.status, 0) << plain.err;
+}
+
+// The module draws what the plot library draws in the program's own process: every part of
+// the run crosses to it (here a run with rejected trials and a stalled iteration).
+TEST_F(Program, TheModuleDrawsThePicturesOfThePlotLibrary) {
+  const std::vector<std::string> stall{"--start", "-0.5", "1",   "--low",  "-100", "-100",
+                                       "--high",  "100",  "100", "--step", "1.5"};
+  for (const char* name : {"map.svg", "map.png", "values.svg"}) {
+    const bool map = std::string(name).rfind("map", 0) == 0;
+    std::vector<std::string> args = stall;
+    args.insert(args.end(), {map ? "--map" : "--values", name});
+    ASSERT_EQ(Start(With(args)).status, 0) << name;
+
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::Run(stall, out, err), 0);
+    cli::Options options;
+    const std::string here = (dir_ / ("here-" + std::string(name))).string();
+    if (map) {
+      cli::pictures::WriteMap(options, here);
+    } else {
+      cli::pictures::WriteValues(options, here);
+    }
+    const std::string drawn = Slurp(dir_ / name);
+    EXPECT_GT(drawn.size(), 1000u);
+    EXPECT_TRUE(drawn == Slurp(here)) << name << " differs from the picture drawn here";
+  }
 }
 
 // ---- Nothing lost: write errors ------------------------------------------------------------
