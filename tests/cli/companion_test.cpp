@@ -283,6 +283,8 @@ struct LimitCase {
   std::string status;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
 class CompanionLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(CompanionLimit, ValuesNoMoveCanReachWarnAndSetNoLimit) {
@@ -324,6 +326,8 @@ struct LastWinsCase {
   std::vector<std::string> repeated;
   std::vector<std::string> last;  // the same run given once
 };
+
+void PrintTo(const LastWinsCase& c, std::ostream* os) { *os << c.name; }
 
 class CompanionLastWins : public testing::TestWithParam<LastWinsCase> {};
 
@@ -408,6 +412,8 @@ struct RefusedCase {
   std::vector<std::string> args;
   bool outRefused;  // else stderr refuses
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class CompanionRefused : public testing::TestWithParam<RefusedCase> {};
 
