@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The command-line companion: reads the problem from options, runs the descent and writes the
-// trajectory as a table or CSV. Exit status: 0 done, 1 floating-point fault, 2 bad input.
+// trajectory as a table or CSV, or runs a sweep over a grid of settings and writes one CSV row
+// per run. Exit status: 0 done, 1 floating-point fault, 2 bad input, 3 write error.
 #pragma once
 
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace cli {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFault = 1;
+inline constexpr int kExitBadInput = 2;
+inline constexpr int kExitWriteError = 3;
 
 struct Options {
   int function = 0;
@@ -24,16 +31,27 @@ struct Options {
   bool noRangeCheck = false;
   std::string format = "table";
   bool trace = false;
-  std::string mapPath;     // --map FILE
-  std::string valuesPath;  // --values FILE
+  bool trials = false;              // --trials: every trial under its iteration's trace line
+  std::string mapPath;              // --map FILE
+  std::string valuesPath;           // --values FILE
+  std::vector<std::string> sweeps;  // --sweep NAME=FROM:TO:STEP, in the order given
 };
 
-// Writes the pictures that Options ask for after a successful run; throws
+// A picture file that was opened but could not be written whole (a full disk, a file size
+// limit): the program ends with kExitWriteError. Any other std::exception from a
+// PictureWriter is a picture that cannot be made at all (kExitBadInput).
+class WriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes the pictures that Options ask for after a successful run; throws WriteError or
 // std::runtime_error with a message for the user when a picture cannot be written.
 using PictureWriter = std::function<void(const Options&)>;
 
-// args excludes the program name. Nothing is written to out unless the run succeeds.
+// args excludes the program name. Nothing is written to out unless the run succeeds (a sweep
+// streams its rows). errIsTerminal turns on the progress bar of a long sweep.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        const PictureWriter& pictures = nullptr);
+        const PictureWriter& pictures = nullptr, bool errIsTerminal = false);
 
 }  // namespace cli

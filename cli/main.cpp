@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: MIT
-#include <iostream>
+#include <unistd.h>
+
+#include <ostream>
 
 #include "cli/companion.h"
-#ifdef MINIMIZER_PICTURES
-#include "cli/pictures.h"
+#include "cli/output.h"
+#ifndef MINIMIZER_NO_PICTURES
+#include "cli/picture_loader.h"
 #endif
 
 int main(int argc, char** argv) {
+  cli::HoldStandardDescriptors();
+  cli::FdStreamBuf outBuffer(STDOUT_FILENO), errBuffer(STDERR_FILENO);
+  std::ostream out(&outBuffer), err(&errBuffer);
   cli::PictureWriter pictures;
-#ifdef MINIMIZER_PICTURES
-  pictures = cli::pictures::WritePictures;
+#ifndef MINIMIZER_NO_PICTURES
+  pictures = cli::ModulePictureWriter();
 #endif
-  return cli::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, pictures);
+  return cli::Run(std::vector<std::string>(argv + 1, argv + argc), out, err, pictures,
+                  ::isatty(STDERR_FILENO) == 1);
 }

@@ -5,10 +5,13 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
+#include "cli/companion.h"
 #include "engine/descent.h"
+#include "runtime/conversions.h"
 
 namespace {
 
@@ -55,7 +58,7 @@ TEST(Companion, CsvReadsBackToTheEngineDoublesExactly) {
     EXPECT_EQ(std::strtod(f[2].c_str(), nullptr), engine::Trajectory[j][1]);
     EXPECT_EQ(std::strtod(f[3].c_str(), nullptr), engine::Trajectory[j][2]);
   }
-  EXPECT_EQ(Lines(r.err).back(), "last_point=23 in_range=true store_full=false");
+  EXPECT_EQ(Lines(r.err).back(), "last_point=23 in_range=true store_full=false stop=tolerance");
 }
 
 TEST(Companion, CoordinatesBeyondVarsAreEmptyFields) {
@@ -90,31 +93,46 @@ TEST_P(CompanionStatus, LineOnStderrAndExitZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, CompanionStatus,
-    testing::Values(
-        StatusCase{"cubic_defaults", {}, "last_point=13 in_range=true store_full=false", false},
-        StatusCase{"mixed_defaults",
-                   {"--function", "1"},
-                   "last_point=16 in_range=true store_full=false",
-                   false},
-        StatusCase{"store_full",
-                   {"--function", "2", "--step", "0.01"},
-                   "last_point=99 in_range=true store_full=true",
-                   true},
-        StatusCase{"range_exit",
-                   {"--high", "0.9", "1"},
-                   "last_point=6 in_range=false store_full=false",
-                   false},
-        StatusCase{"range_check_off",
-                   {"--high", "0.9", "1", "--no-range-check"},
-                   "last_point=13 in_range=true store_full=false",
-                   false},
-        StatusCase{
-            "point_limit", {"--limit", "1"}, "last_point=1 in_range=true store_full=false", false},
-        StatusCase{"negative_start",
-                   {"--function", "1", "--start", "-1.5", "1", "--low", "-3", "-3", "--high", "3",
-                    "3", "--step", "0.7"},
-                   "last_point=7 in_range=true store_full=false",
-                   false}),
+    testing::Values(StatusCase{"cubic_defaults",
+                               {},
+                               "last_point=13 in_range=true store_full=false stop=tolerance",
+                               false},
+                    StatusCase{"mixed_defaults",
+                               {"--function", "1"},
+                               "last_point=16 in_range=true store_full=false stop=tolerance",
+                               false},
+                    StatusCase{"store_full",
+                               {"--function", "2", "--step", "0.01"},
+                               "last_point=99 in_range=true store_full=true stop=store_full",
+                               true},
+                    StatusCase{"range_exit",
+                               {"--high", "0.9", "1"},
+                               "last_point=6 in_range=false store_full=false stop=range",
+                               false},
+                    StatusCase{"range_check_off",
+                               {"--high", "0.9", "1", "--no-range-check"},
+                               "last_point=13 in_range=true store_full=false stop=tolerance",
+                               false},
+                    StatusCase{"point_limit",
+                               {"--limit", "1"},
+                               "last_point=1 in_range=true store_full=false stop=limit",
+                               false},
+                    StatusCase{"negative_start",
+                               {"--function", "1", "--start", "-1.5", "1", "--low", "-3", "-3",
+                                "--high", "3", "3", "--step", "0.7"},
+                               "last_point=7 in_range=true store_full=false stop=tolerance",
+                               false},
+                    // Halving can no longer move X from point 2: the run ends there.
+                    StatusCase{"stalled",
+                               {"--start", "-0.5", "1", "--low", "-100", "-100", "--high", "100",
+                                "100", "--step", "1.5"},
+                               "last_point=2 in_range=true store_full=false stop=stalled",
+                               false},
+                    // Move 7 leaves the interval and reaches the limit: the interval names it.
+                    StatusCase{"range_at_the_limit",
+                               {"--high", "0.9", "1", "--limit", "7"},
+                               "last_point=6 in_range=false store_full=false stop=range",
+                               false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Companion, TableMarksTheLastPointAsTheResultsViewDoes) {
@@ -174,5 +192,294 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"zero_trial_step", {"--trial", "0"}, 1, "Invalid floating point operation"},
         FailureCase{"overflow", {"--step", "1e103"}, 1, "Floating point overflow"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Trace: the stalled iteration and every trial -------------------------------------------
+
+const std::vector<std::string> kStall{"--start", "-0.5", "1",   "--low",  "-100", "-100",
+                                      "--high",  "100",  "100", "--step", "1.5"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
+
+TEST(CompanionTrace, NamesTheIterationThatStalled) {
+  const Result r = RunCli(With(kStall, {"--trace"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> err = Lines(r.err);
+  ASSERT_EQ(err.size(), 4u) << r.err;  // moves 1 and 2, the stalled one, the status line
+  EXPECT_TRUE(StartsWith(err[0], "move=1 "));
+  EXPECT_TRUE(StartsWith(err[1], "move=2 "));
+  ASSERT_TRUE(engine::Iterations.stalled);
+  EXPECT_TRUE(StartsWith(
+      err[2], "stalled move=3 step=" + runtime::FloatToStr(engine::Iterations.stalled->step, '.') +
+                  " halvings=" + std::to_string(engine::Iterations.stalled->halvings)))
+      << err[2];
+  EXPECT_EQ(err[3], "last_point=2 in_range=true store_full=false stop=stalled");
+}
+
+// The trial lines under each iteration line, as the engine recorded them.
+TEST(CompanionTrace, TrialsListEveryTrialUnderItsIteration) {
+  const Result r = RunCli(With(kStall, {"--trials"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<engine::IterationRecord> records(
+      engine::Iterations.records.begin(),
+      engine::Iterations.records.begin() + engine::Iterations.count);
+  records.push_back(*engine::Iterations.stalled);
+  const std::vector<std::string> err = Lines(r.err);
+  std::size_t line = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const engine::IterationRecord& record = records[i];
+    ASSERT_LT(line, err.size());
+    EXPECT_NE(err[line++].find("move=" + std::to_string(record.move) + " "), std::string::npos);
+    const auto trials = engine::Iterations.TrialsOf(record);
+    ASSERT_EQ(trials.size(), static_cast<std::size_t>(record.trialCount));  // all kept here
+    for (std::size_t k = 0; k < trials.size(); ++k) {
+      const engine::TrialRecord& t = trials[k];
+      const std::string expected =
+          "  trial=" + std::to_string(k + 1) + " x1=" + runtime::FloatToStr(t.x[0], '.') +
+          " x2=" + runtime::FloatToStr(t.x[1], '.') + " step=" + runtime::FloatToStr(t.step, '.') +
+          " value=" + runtime::FloatToStr(t.value, '.') + " d=" + runtime::FloatToStr(t.d, '.') +
+          (t.accepted ? " accepted" : " rejected");
+      ASSERT_LT(line, err.size());
+      EXPECT_EQ(err[line++], expected);
+      // Only the last trial of a move is accepted; the stalled iteration accepts none.
+      EXPECT_EQ(t.accepted, k + 1 == trials.size() && i + 1 < records.size());
+    }
+  }
+  ASSERT_EQ(line + 1, err.size());
+  EXPECT_EQ(err[line], "last_point=2 in_range=true store_full=false stop=stalled");
+  // The plain trace has the same iteration lines and none of the trials.
+  const Result plain = RunCli(With(kStall, {"--trace"}));
+  EXPECT_EQ(plain.err.find("trial="), std::string::npos);
+}
+
+TEST(CompanionTrace, TrialsBeyondTheStoreAreCountedAndTheLastOneShown) {
+  // h = 1e25 takes 84 halvings before the first move of the squares.
+  const Result r = RunCli({"--function", "2", "--step", "1e25", "--limit", "1", "--trials"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const engine::IterationRecord& record = engine::Iterations.records[0];
+  ASSERT_GT(record.trialCount, engine::MaxTrials);
+  const std::vector<std::string> err = Lines(r.err);
+  ASSERT_EQ(err.size(), 1u + engine::MaxTrials + 1 + 1);  // move, trials, gap, status
+  EXPECT_TRUE(StartsWith(err[engine::MaxTrials - 1], "  trial=63 "));
+  EXPECT_EQ(err[engine::MaxTrials],
+            "  ... " + std::to_string(record.trialCount - engine::MaxTrials) + " trials not kept");
+  EXPECT_TRUE(
+      StartsWith(err[engine::MaxTrials + 1], "  trial=" + std::to_string(record.trialCount) + " "));
+  EXPECT_NE(err[engine::MaxTrials + 1].find(" accepted"), std::string::npos);
+}
+
+// ---- The point limit ------------------------------------------------------------------------
+
+struct LimitCase {
+  const char* name;
+  std::string limit;
+  bool warned;  // a warning that it sets no limit
+  std::string status;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class CompanionLimit : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(CompanionLimit, ValuesNoMoveCanReachWarnAndSetNoLimit) {
+  const LimitCase& c = GetParam();
+  const Result r = RunCli({"--limit", c.limit, "--format", "csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> err = Lines(r.err);
+  const std::string warning = "minimizer-cli: warning: --limit " + c.limit +
+                              " sets no limit: no move number can reach it (give 1 ... 99, or -1)";
+  EXPECT_EQ(err.front() == warning, c.warned) << r.err;
+  EXPECT_EQ(err.size(), c.warned ? 2u : 1u) << r.err;
+  EXPECT_EQ(err.back(), c.status);
+  // The limit is the number given, as the window stores it.
+  EXPECT_EQ(engine::PointLimit, std::strtod(c.limit.c_str(), nullptr));
+}
+
+const std::string kNoLimit = "last_point=13 in_range=true store_full=false stop=tolerance";
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CompanionLimit,
+    testing::Values(
+        LimitCase{"zero", "0", true, kNoLimit}, LimitCase{"fraction", "2.5", true, kNoLimit},
+        LimitCase{"hundred", "100", true, kNoLimit},
+        LimitCase{"beyond_the_store", "150", true, kNoLimit},
+        LimitCase{"huge", "1e9", true, kNoLimit}, LimitCase{"negative", "-2", true, kNoLimit},
+        LimitCase{"minus_one_and_a_bit", "-1.5", true, kNoLimit},
+        LimitCase{"no_limit", "-1", false, kNoLimit},
+        LimitCase{"no_limit_spelt_otherwise", "-1.0e0", false, kNoLimit},
+        LimitCase{"whole", "5", false, "last_point=5 in_range=true store_full=false stop=limit"},
+        LimitCase{"whole_with_a_point", "5.0", false,
+                  "last_point=5 in_range=true store_full=false stop=limit"},
+        LimitCase{"past_the_run", "99", false, kNoLimit}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Options given more than once -----------------------------------------------------------
+
+struct LastWinsCase {
+  const char* name;
+  std::vector<std::string> repeated;
+  std::vector<std::string> last;  // the same run given once
+};
+
+void PrintTo(const LastWinsCase& c, std::ostream* os) { *os << c.name; }
+
+class CompanionLastWins : public testing::TestWithParam<LastWinsCase> {};
+
+TEST_P(CompanionLastWins, TheLastOneCounts) {
+  const LastWinsCase& c = GetParam();
+  const Result repeated = RunCli(c.repeated);
+  const Result once = RunCli(c.last);
+  ASSERT_EQ(repeated.status, 0) << repeated.err;
+  EXPECT_EQ(repeated.out, once.out);
+  EXPECT_EQ(repeated.err, once.err);
+  // And it is not the run of the first one.
+  const Result first = RunCli({c.repeated.begin(), c.repeated.begin() + c.repeated.size() / 2});
+  EXPECT_NE(first.out + first.err, once.out + once.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CompanionLastWins,
+    testing::Values(
+        LastWinsCase{"step", {"--step", "0.2", "--step", "0.3"}, {"--step", "0.3"}},
+        LastWinsCase{"function", {"--function", "1", "--function", "2"}, {"--function", "2"}},
+        LastWinsCase{
+            "start", {"--start", "1", "2", "--start", "0.5", "0.25"}, {"--start", "0.5", "0.25"}},
+        LastWinsCase{"low", {"--low", "-2", "-2", "--low", "0", "0"}, {"--low", "0", "0"}},
+        LastWinsCase{"limit", {"--limit", "1", "--limit", "3"}, {"--limit", "3"}},
+        LastWinsCase{"format", {"--format", "table", "--format", "csv"}, {"--format", "csv"}},
+        LastWinsCase{"vars", {"--vars", "2", "--vars", "1"}, {"--vars", "1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Companion, TenThousandRepeatsAreOneOption) {
+  std::vector<std::string> args;
+  for (int i = 0; i < 10000; ++i) {
+    args.push_back("--step");
+    args.push_back(i % 2 ? "0.2" : "0.1");
+  }
+  const Result r = RunCli(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(engine::StepFactor, 0.2);
+}
+
+// ---- Table ----------------------------------------------------------------------------------
+
+// Where each cell of a table line begins: cells are parted by two blanks or more.
+std::vector<std::size_t> CellStarts(const std::string& line) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t k = 2; k < line.size(); ++k) {
+    if (line[k] != ' ' && line[k - 1] == ' ' && line[k - 2] == ' ') starts.push_back(k);
+  }
+  return starts;
+}
+
+TEST(Companion, TableColumnsHoldTheirLongestValue) {
+  // x1 of point 0 is shown with 22 characters, the longest that FloatToStr writes.
+  const Result r =
+      RunCli({"--function", "2", "--start", "-1.23456789012345e-100", "0.5", "--limit", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[1].find("  -1.23456789012345E-100  "), std::string::npos) << lines[1];
+  const std::vector<std::size_t> header = CellStarts(lines[0]);
+  ASSERT_EQ(header.size(), 4u) << lines[0];
+  for (std::size_t j = 1; j < lines.size(); ++j) {
+    std::vector<std::size_t> cells = CellStarts(lines[j]);
+    if (j + 1 == lines.size()) {
+      ASSERT_EQ(cells.size(), 5u) << lines[j];  // and the mark
+      cells.pop_back();
+    }
+    EXPECT_EQ(cells, header) << lines[j];
+  }
+}
+
+// ---- Checked output, help and version -------------------------------------------------------
+
+// A stream whose every write fails, as on a full disk.
+class Refusing : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool outRefused;  // else stderr refuses
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class CompanionRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(CompanionRefused, AFailedWriteIsStatusThree) {
+  const RefusedCase& c = GetParam();
+  Refusing refusing;
+  std::ostream broken(&refusing);
+  std::ostringstream working;
+  std::ostream& out = c.outRefused ? broken : static_cast<std::ostream&>(working);
+  std::ostream& err = c.outRefused ? static_cast<std::ostream&>(working) : broken;
+  EXPECT_EQ(cli::Run(c.args, out, err), cli::kExitWriteError);
+  if (c.outRefused) {
+    EXPECT_NE(working.str().find("minimizer-cli: write error: standard output: "),
+              std::string::npos)
+        << working.str();
+    EXPECT_EQ(working.str().find("last_point="), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, CompanionRefused,
+    testing::Values(RefusedCase{"table", {}, true}, RefusedCase{"csv", {"--format", "csv"}, true},
+                    RefusedCase{"help", {"--help"}, true},
+                    RefusedCase{"version", {"--version"}, true},
+                    RefusedCase{"sweep", {"--sweep", "step=0.1:0.2:0.1"}, true},
+                    RefusedCase{"status_line", {}, false},
+                    RefusedCase{"bad_input_message", {"--step", "x"}, false},
+                    RefusedCase{"fault_message", {"--trial", "0"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Companion, VersionIsTheProjectVersion) {
+  const Result r = RunCli({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "minimizer-cli " EXPECTED_VERSION "\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Companion, HelpTellsOutputsExitCodesAndExamplesThatRun) {
+  const Result r = RunCli({"--help"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* part :
+       {"stop=REASON", "last_point=L in_range=true|false store_full=true|false", "runs=N faults=F",
+        "  0  done", "  1  floating-point fault", "  2  bad input", "  3  write error", "--limit N",
+        "last_point,stop,x1,x2,value,grad_norm"}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  }
+  // Three examples, each a command that the program takes (without its redirection).
+  const std::vector<std::string> lines = Lines(r.out.substr(r.out.find("Examples:")));
+  std::vector<std::string> examples;
+  for (const std::string& line : lines) {
+    if (StartsWith(line, "  minimizer-cli ")) examples.push_back(line);
+  }
+  ASSERT_EQ(examples.size(), 3u) << r.out;
+  for (const std::string& example : examples) {
+    std::istringstream words(example);
+    std::vector<std::string> args;
+    for (std::string word; words >> word && word != ">";) args.push_back(word);
+    args.erase(args.begin());
+    std::vector<std::string> drawn;
+    std::ostringstream out, err;
+    const int status = cli::Run(args, out, err, [&](const cli::Options& o) {
+      drawn.push_back(o.mapPath + "|" + o.valuesPath);
+    });
+    EXPECT_EQ(status, 0) << example << "\n" << err.str();
+  }
+}
 
 }  // namespace

@@ -54,6 +54,12 @@ TEST_P(HostileArguments, AreRefusedWithAMessageAndExitTwo) {
   // Refused before the run: neither the status line nor the full-store warning.
   EXPECT_EQ(text.find("last_point="), std::string::npos) << text;
   EXPECT_EQ(text.find("move="), std::string::npos) << text;
+  EXPECT_EQ(text.find("runs="), std::string::npos) << text;
+  // Every line of the message is the program's.
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind("minimizer-cli: ", 0), 0u) << line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,17 +121,101 @@ INSTANTIATE_TEST_SUITE_P(
             "option_instead_of_value", {"--step", "--trial"}, NotANumber("--step", "--trial")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The last of a repeated option counts, but each one must still be whole.
 INSTANTIATE_TEST_SUITE_P(
     RepeatedOptions, HostileArguments,
     testing::Values(
-        HostileCase{"step", {"--step", "0.1", "--step", "0.2"}, "--step"},
-        HostileCase{"same_value_twice", {"--trial", "0.01", "--trial", "0.01"}, "--trial"},
-        HostileCase{"function", {"--function", "0", "--function", "1"}, "--function"},
-        HostileCase{"vars", {"--vars", "2", "--vars", "2"}, "--vars"},
-        HostileCase{"start", {"--start", "1", "2", "--start", "3", "4"}, "--start"},
-        HostileCase{"limit", {"--limit", "5", "--limit", "6"}, "--limit"},
-        HostileCase{"format", {"--format", "csv", "--format", "csv"}, "--format"},
-        HostileCase{"ten_thousand_steps", Repeated({"--step", "0.1"}, 10000), "--step"}),
+        HostileCase{"start_short_the_first_time",
+                    {"--start", "1", "--start", "2", "3"},
+                    "--start: At least 2 required but received 1"},
+        HostileCase{"start_short_the_last_time",
+                    {"--start", "1", "2", "--start", "3"},
+                    "--start: At least 2 required but received 1"},
+        HostileCase{"step_missing_the_last_time", {"--step", "0.1", "--step"}, "--step"},
+        HostileCase{
+            "unreadable_last", {"--step", "0.1", "--step", "0,2"}, NotANumber("--step", "0,2")},
+        HostileCase{
+            "function_out_of_range_last", {"--function", "1", "--function", "5"}, "--function"},
+        HostileCase{"ten_thousand_steps_then_a_comma",
+                    [] {
+                      Args args = Repeated({"--step", "0.1"}, 10000);
+                      args.insert(args.end(), {"--step", "1,5"});
+                      return args;
+                    }(),
+                    NotANumber("--step", "1,5")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    PictureNames, HostileArguments,
+    testing::Values(
+        HostileCase{"empty_map", {"--map", ""}, "minimizer-cli: --map: the file name is empty"},
+        HostileCase{
+            "empty_values", {"--values", ""}, "minimizer-cli: --values: the file name is empty"},
+        HostileCase{"empty_after_equals", {"--map="}, "--map"},
+        HostileCase{"empty_last", {"--map", "a.png", "--map", ""}, "--map: the file name is empty"},
+        HostileCase{"no_extension",
+                    {"--map", "map"},
+                    "minimizer-cli: --map: 'map' is neither a .png nor an .svg file"},
+        HostileCase{"jpeg", {"--values", "v.jpg"}, "--values: 'v.jpg' is neither"},
+        HostileCase{"extension_alone_in_a_directory", {"--values", "dir.png/"}, "neither"},
+        HostileCase{"same_name",
+                    {"--map", "a.png", "--values", "a.png"},
+                    "minimizer-cli: --map 'a.png' and --values 'a.png' are the same file"},
+        HostileCase{"same_file_spelt_twice",
+                    {"--map", "./a.svg", "--values", "a.svg"},
+                    "are the same file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, HostileArguments,
+    testing::Values(
+        HostileCase{"no_equals", {"--sweep", "step"}, "--sweep: 'step' is not NAME=FROM:TO:STEP"},
+        HostileCase{"two_parts", {"--sweep", "step=0.1:0.2"}, "is not NAME=FROM:TO:STEP"},
+        HostileCase{"four_parts", {"--sweep", "step=0.1:0.2:0.1:5"}, "is not NAME=FROM:TO:STEP"},
+        HostileCase{"empty", {"--sweep", ""}, "--sweep: '' is not NAME=FROM:TO:STEP"},
+        HostileCase{"unknown_name",
+                    {"--sweep", "speed=1:2:1"},
+                    "--sweep: 'speed' cannot be swept (one of step, trial, tolerance, start_x1, "
+                    "start_x2, limit)"},
+        HostileCase{"wrong_case", {"--sweep", "Step=1:2:1"}, "'Step' cannot be swept"},
+        HostileCase{
+            "comma_in_a_value", {"--sweep", "step=0,1:1:0.1"}, NotANumber("--sweep step", "0,1")},
+        HostileCase{"empty_step", {"--sweep", "trial=0.1:1:"}, NotANumber("--sweep trial", "")},
+        HostileCase{"beyond_double",
+                    {"--sweep", "limit=1:1e999:1"},
+                    BeyondDouble("--sweep limit", "1e999")},
+        HostileCase{"step_zero", {"--sweep", "step=0.1:1:0"}, "--sweep step: STEP is 0"},
+        HostileCase{"away_from_to",
+                    {"--sweep", "step=1:0:0.1"},
+                    "--sweep step: STEP 0.1 leads away from TO"},
+        HostileCase{"too_many_values",
+                    {"--sweep", "start_x1=0:1:1e-8"},
+                    "--sweep start_x1: more than 10000000 values"},
+        HostileCase{"too_many_runs",
+                    {"--sweep", "step=0.001:1:0.001", "--sweep", "trial=0.001:1:0.001", "--sweep",
+                     "tolerance=1:11:1"},
+                    "--sweep: more than 10000000 runs in all"},
+        HostileCase{"swept_twice",
+                    {"--sweep", "step=0.1:0.2:0.1", "--sweep", "step=1:2:1"},
+                    "--sweep: step is swept twice"},
+        HostileCase{"with_map",
+                    {"--sweep", "step=0.1:0.2:0.1", "--map", "m.png"},
+                    "--sweep writes one CSV row a run: --map does not go with it"},
+        HostileCase{"with_values",
+                    {"--values", "v.svg", "--sweep", "step=0.1:0.2:0.1"},
+                    "--values does not go with it"},
+        HostileCase{"with_trace",
+                    {"--sweep", "step=0.1:0.2:0.1", "--trace"},
+                    "--trace does not go with it"},
+        HostileCase{"with_trials",
+                    {"--sweep", "step=0.1:0.2:0.1", "--trials"},
+                    "--trials does not go with it"},
+        HostileCase{"as_a_table",
+                    {"--sweep", "step=0.1:0.2:0.1", "--format", "table"},
+                    "--sweep writes CSV: --format table does not go with it"},
+        HostileCase{"bad_option_besides",
+                    {"--sweep", "step=0.1:0.2:0.1", "--trial", "x"},
+                    NotANumber("--trial", "x")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

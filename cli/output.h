@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// Checked output: the program's streams write to their file descriptors through a buffer that
+// keeps the reason of the first failed write, so that a full disk or a closed descriptor ends
+// the program with a message and exit status 3 instead of passing unnoticed.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <streambuf>
+#include <string>
+
+namespace cli {
+
+class FdStreamBuf : public std::streambuf {
+ public:
+  explicit FdStreamBuf(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+  ~FdStreamBuf() override { sync(); }
+  FdStreamBuf(const FdStreamBuf&) = delete;
+  FdStreamBuf& operator=(const FdStreamBuf&) = delete;
+  int error() const { return error_; }  // errno of the first failed write, 0 while none
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int sync() override;
+
+ private:
+  bool Drain(const char* data, std::size_t size);
+  int fd_;
+  int error_ = 0;
+  char buffer_[1 << 16];
+};
+
+// Why writes to a stream failed: the system's reason for an FdStreamBuf, else a general one.
+std::string WriteFailure(std::ostream& stream);
+
+// Flushes out and err. A failed write on out is reported on err as
+// "minimizer-cli: write error: standard output: <reason>"; either failure turns status into
+// kExitWriteError.
+int FinishOutput(int status, std::ostream& out, std::ostream& err);
+
+// Makes sure that descriptors 0, 1 and 2 are taken, so that no file opened later becomes the
+// standard output: a closed one is taken by /dev/null opened for reading only, on which every
+// write fails with EBADF just as on the closed descriptor.
+void HoldStandardDescriptors();
+
+// Shortest text that reads back to the same double, appended to text.
+void AppendRoundTrip(std::string& text, double value);
+std::string RoundTrip(double value);
+
+}  // namespace cli

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// The program's PictureWriter: loads minimizer-pictures.so when a picture is first asked for,
+// from <bindir>/../<libdir>/minimizer/ when installed, else from beside the program (the
+// build tree), and hands it the engine's last run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/companion.h"
+
+namespace cli {
+
+// Where the module is looked for, in order, for the program at `program` (an absolute path).
+std::vector<std::string> PictureModuleCandidates(const std::string& program);
+
+PictureWriter ModulePictureWriter();
+
+}  // namespace cli

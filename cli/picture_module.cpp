@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: MIT
+// minimizer-pictures.so: takes the run as plain data into its own copy of the engine's
+// results, draws the pictures in memory and writes their bytes under the names exactly as
+// given (no conversion of the name to text and back).
+#include "cli/picture_module.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/picture_paths.h"
+#include "cli/pictures.h"
+#include "engine/descent.h"
+#include "plot/map.h"
+#include "plot/run.h"
+#include "plot/values.h"
+
+namespace {
+
+using Painting = std::function<void(QPainter&, QSize)>;
+
+// A failure with the status the program ends with.
+struct Failure {
+  int status;
+  std::string message;
+};
+
+std::string Reason(int error) { return std::strerror(error); }
+
+engine::IterationRecord Record(const MinimizerPictureIteration& r) {
+  return {r.move,      r.step,        r.halvings,    r.d,
+          r.grad_norm, r.trial_count, r.first_trial, r.stored_trials};
+}
+
+// The run into this module's engine, whose results the plot library reads.
+void LoadRun(const MinimizerPictureRun& run) {
+  engine::ResetState();
+  engine::VarCount = run.var_count;
+  for (int k = 0; k < 2; ++k) {
+    engine::StartPoint[k] = run.start[k];
+    engine::RangeLow[k] = run.low[k];
+    engine::RangeHigh[k] = run.high[k];
+    engine::X[k] = run.outside[k];
+    engine::Iterations.firstRejected[k] = run.first_rejected[k];
+  }
+  engine::StepFactor = run.step_factor;
+  engine::TrialStep = run.trial_step;
+  engine::Tolerance = run.tolerance;
+  engine::PointLimit = run.point_limit;
+  engine::CheckRange = run.check_range != 0;
+  engine::Trajectory.assign(engine::MaxPoints, engine::TrajectoryPoint{});
+  for (int j = 0; j <= run.last_point && j < engine::MaxPoints; ++j) {
+    for (int e = 0; e < 3; ++e) engine::Trajectory[j][e] = run.trajectory[3 * j + e];
+  }
+  engine::LastPoint = run.last_point;
+  engine::InRange = run.in_range != 0;
+  engine::IterationLog& log = engine::Iterations;
+  log.hasRejected = run.has_rejected != 0;
+  log.count = std::min(run.iteration_count, static_cast<int>(log.records.size()));
+  for (int i = 0; i < log.count; ++i) log.records[i] = Record(run.iterations[i]);
+  for (int t = 0; t < run.trial_count; ++t) {
+    const MinimizerPictureTrial& trial = run.trials[t];
+    engine::Vector x{};
+    x[0] = trial.x[0];
+    x[1] = trial.x[1];
+    log.trials.push_back({x, trial.step, trial.value, trial.d, trial.accepted != 0});
+  }
+  if (run.has_stalled) log.stalled = Record(run.stalled);
+  engine::Stop = static_cast<engine::StopReason>(run.stop);
+}
+
+void Prepare(QPainter& painter) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+QByteArray Draw(const std::string& option, cli::PictureKind kind, QSize size,
+                const Painting& paint) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (kind == cli::PictureKind::Png) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      Prepare(painter);
+      paint(painter, size);
+    }
+    if (!image.save(&buffer, "PNG")) throw Failure{2, option + ": the PNG could not be encoded"};
+  } else {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(96);
+    svg.setTitle(QStringLiteral("minimizer-cli ") + QString::fromStdString(option));
+    QPainter painter;
+    if (!painter.begin(&svg)) throw Failure{2, option + ": the SVG could not be started"};
+    Prepare(painter);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    paint(painter, size);
+    painter.end();
+  }
+  return bytes;
+}
+
+// A picture file on its way: a temporary file beside its target, renamed when both pictures
+// are written. A symbolic link is written through: its target gets the picture.
+class PendingFile {
+ public:
+  PendingFile(std::string option, std::string path)
+      : option_(std::move(option)), path_(path), target_(cli::WriteTarget(path)) {}
+  ~PendingFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+  }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  void Open() {
+    const std::size_t slash = target_.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    std::string name = (slash == std::string::npos ? "" : directory) + "." + base + ".XXXXXX";
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) Fail(2, "cannot write '" + path_ + "': " + Reason(errno));
+    temp_ = name;
+    // The permissions a new file would get, or those of the file it replaces.
+    struct stat info;
+    mode_t mode;
+    if (::stat(target_.c_str(), &info) == 0) {
+      mode = info.st_mode & 07777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    ::fchmod(fd_, mode);
+  }
+
+  void Write(const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    std::size_t size = static_cast<std::size_t>(bytes.size());
+    while (size > 0) {
+      const ssize_t written = ::write(fd_, data, size);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        Fail(3, "'" + path_ + "': " + Reason(errno));
+      }
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(3, "'" + path_ + "': " + Reason(errno));
+  }
+
+  void Commit() {
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+      Fail(3, "'" + path_ + "': " + Reason(errno));
+    }
+    temp_.clear();
+  }
+
+ private:
+  [[noreturn]] void Fail(int status, const std::string& what) {
+    throw Failure{status, status == 2 ? option_ + ": " + what : what};
+  }
+
+  std::string option_, path_, target_, temp_;
+  int fd_ = -1;
+};
+
+struct Picture {
+  std::string option;
+  std::string path;
+  QSize size;
+  void (*paint)(QPainter&, const plot::Run&, QSize);
+};
+
+void WriteAll(const MinimizerPictureRun& run) {
+  std::vector<Picture> pictures;
+  if (run.map_path) {
+    pictures.push_back({"--map", run.map_path, plot::kMapSize, plot::PaintMap});
+  }
+  if (run.values_path) {
+    pictures.push_back({"--values", run.values_path, plot::kValuesSize, plot::PaintValues});
+  }
+  for (const Picture& picture : pictures) {
+    if (cli::KindOf(picture.path) == cli::PictureKind::Unknown) {
+      throw Failure{2,
+                    picture.option + ": '" + picture.path + "' is neither a .png nor an .svg file"};
+    }
+  }
+  LoadRun(run);
+  const plot::Run snapshot = plot::RunFromEngine(run.function);
+  cli::pictures::OffscreenGui gui;
+  std::vector<std::unique_ptr<PendingFile>> files;
+  for (const Picture& picture : pictures) {
+    files.push_back(std::make_unique<PendingFile>(picture.option, picture.path));
+    files.back()->Open();
+  }
+  for (std::size_t k = 0; k < pictures.size(); ++k) {
+    const Picture& picture = pictures[k];
+    files[k]->Write(Draw(picture.option, cli::KindOf(picture.path), picture.size,
+                         [&](QPainter& p, QSize s) { picture.paint(p, snapshot, s); }));
+  }
+  for (auto& file : files) file->Commit();
+}
+
+void Tell(const std::string& text, char* message, size_t size) {
+  if (size == 0) return;
+  const std::size_t length = std::min(text.size(), size - 1);
+  std::memcpy(message, text.data(), length);
+  message[length] = '\0';
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int minimizer_pictures_write(
+    const MinimizerPictureRun* run, char* message, size_t size) {
+  Tell("", message, size);
+  if (!run || run->abi != MINIMIZER_PICTURES_ABI) {
+    Tell("the picture module does not match this program", message, size);
+    return 2;
+  }
+  try {
+    WriteAll(*run);
+    return 0;
+  } catch (const Failure& f) {
+    Tell(f.message, message, size);
+    return f.status;
+  } catch (const std::exception& e) {
+    Tell(e.what(), message, size);
+    return 2;
+  }
+}

@@ -1,0 +1,72 @@
+/* SPDX-License-Identifier: MIT
+ * The entry point of minimizer-pictures.so, the module that draws the pictures of a run. The
+ * program loads it only when a picture is asked for, so that a run without pictures never
+ * loads Qt. Everything crosses as plain data: the module keeps its own copy of the engine's
+ * results, loads the run into it and draws what the plot library makes of it. */
+#pragma once
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define MINIMIZER_PICTURES_ABI 2
+#define MINIMIZER_PICTURES_ENTRY "minimizer_pictures_write"
+
+/* One iteration as the engine records it. */
+struct MinimizerPictureIteration {
+  int move;
+  double step;
+  int halvings;
+  double d;
+  double grad_norm;
+  int trial_count;
+  int first_trial; /* index into MinimizerPictureRun::trials */
+  int stored_trials;
+};
+
+/* One trial of an iteration. */
+struct MinimizerPictureTrial {
+  double x[2];
+  double step;
+  double value;
+  double d;
+  int accepted;
+};
+
+/* The problem data and the results of the run to draw. */
+struct MinimizerPictureRun {
+  int abi; /* MINIMIZER_PICTURES_ABI */
+  int function;
+  int var_count;
+  double start[2], low[2], high[2];
+  double step_factor, trial_step, tolerance, point_limit;
+  int check_range;
+  const double* trajectory; /* (last_point + 1) records of x1, x2, value */
+  int last_point;
+  int in_range;
+  double outside[2]; /* the candidate that left the interval, when !in_range */
+  int has_rejected;
+  double first_rejected[2];
+  const struct MinimizerPictureIteration* iterations;
+  int iteration_count;
+  const struct MinimizerPictureTrial* trials;
+  int trial_count;
+  int has_stalled;
+  struct MinimizerPictureIteration stalled;
+  int stop;                /* the engine's StopReason as a number */
+  const char* map_path;    /* the bytes given on the command line, or NULL */
+  const char* values_path; /* likewise */
+};
+
+/* Draws the pictures asked for; each file appears whole or not at all, and neither is renamed
+ * into place before both are written. Returns 0, or 2 when a picture cannot be made (the
+ * message says why) or 3 when a write failed; the message goes to message[0 .. size). */
+typedef int (*MinimizerPicturesWrite)(const struct MinimizerPictureRun* run, char* message,
+                                      size_t size);
+int minimizer_pictures_write(const struct MinimizerPictureRun* run, char* message, size_t size);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "cli/picture_paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <optional>
+#include <tuple>
+
+namespace cli {
+
+namespace {
+
+bool EndsWithNoCase(const std::string& text, const std::string& end) {
+  if (text.size() < end.size()) return false;
+  for (std::size_t k = 0; k < end.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[text.size() - end.size() + k]);
+    if (std::tolower(c) != end[k]) return false;
+  }
+  return true;
+}
+
+struct Identity {
+  dev_t device;
+  ino_t inode;
+  std::string name;  // empty for an existing file; else the last part of the name
+  bool operator==(const Identity& o) const {
+    return std::tie(device, inode, name) == std::tie(o.device, o.inode, o.name);
+  }
+};
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::optional<Identity> IdentityOf(const std::string& name) {
+  const std::string path = WriteTarget(name);
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0) return Identity{info.st_dev, info.st_ino, ""};
+  if (::stat(DirectoryOf(path).c_str(), &info) != 0) return std::nullopt;
+  const std::size_t slash = path.rfind('/');
+  return Identity{info.st_dev, info.st_ino,
+                  slash == std::string::npos ? path : path.substr(slash + 1)};
+}
+
+}  // namespace
+
+std::string WriteTarget(std::string path) {
+  struct stat info;
+  for (int hops = 0; hops < 40; ++hops) {
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return path;
+    target.resize(static_cast<std::size_t>(length));
+    path = !target.empty() && target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
+  }
+  return path;
+}
+
+PictureKind KindOf(const std::string& path) {
+  if (EndsWithNoCase(path, ".png")) return PictureKind::Png;
+  if (EndsWithNoCase(path, ".svg")) return PictureKind::Svg;
+  return PictureKind::Unknown;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const std::optional<Identity> first = IdentityOf(a), second = IdentityOf(b);
+  return first && second && *first == *second;
+}
+
+}  // namespace cli

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// A sweep: one process runs the descent over the grid that --sweep NAME=FROM:TO:STEP options
+// span (the product of all of them, the first given varying slowest) and writes one CSV row a
+// run. A sweep's values are FROM + i·STEP for i = 0, 1, …, each computed in extended precision
+// and rounded once, for as long as they do not pass TO by more than 1e-9·|STEP|; a value within
+// that distance of TO is TO itself, so that 0.1:0.3:0.1 gives 0.1, 0.2 and 0.3.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class SweptSetting { Step, Trial, Tolerance, StartX1, StartX2, Limit };
+
+struct Sweep {
+  std::string name;  // as on the command line: step, trial, tolerance, start_x1, ...
+  SweptSetting setting = SweptSetting::Step;
+  double from = 0, to = 0, step = 1;
+  std::int64_t count = 1;  // values in the sweep, at least 1
+  double Value(std::int64_t i) const;
+};
+
+inline constexpr std::int64_t kMaxSweepRuns = 10'000'000;
+inline constexpr long double kSweepSlack = 1e-9L;  // of a step, past TO
+
+// Throw BadInput with a message naming what was wrong.
+Sweep ParseSweep(const std::string& text);
+// The number of runs of all the sweeps together, at most kMaxSweepRuns.
+std::int64_t SweepRuns(const std::vector<Sweep>& sweeps);
+
+// Sets one swept setting in the engine's problem data.
+void SetSwept(SweptSetting setting, double value);
+
+// Runs every point of the grid on the problem data loaded in the engine (each run starts from
+// that data, as a run of its own would) and writes the header and the rows to out; a fault
+// ends only its own row. Returns false when out failed (the sweep stops there).
+bool RunSweep(const std::vector<Sweep>& sweeps, int function, int vars, std::ostream& out,
+              std::ostream& err, bool progress);
+
+// The header and one row as RunSweep writes them: the swept values, then
+// last_point,stop,x1,x2,value,grad_norm from the engine's last run.
+std::string SweepHeader(const std::vector<Sweep>& sweeps);
+void AppendSweepRow(std::string& row, const std::vector<double>& swept, int vars);
+// A row whose run ended by a fault (stop invalid_op, zero_divide or overflow): no numbers.
+void AppendFaultRow(std::string& row, const std::vector<double>& swept, const char* stop);
+
+}  // namespace cli
