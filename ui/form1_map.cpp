@@ -6,12 +6,10 @@
 // what it follows is kept here so that a map opened later shows it too.
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
-#include <functional>
-#include <stdexcept>
 
 #include "engine/descent.h"
+#include "plot/picturefile.h"
 #include "runtime/conversions.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
@@ -22,17 +20,6 @@
 namespace {
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
-
-// Interim writer, PNG only.
-void WritePicture(const QString& path, QSize size, const std::function<void(QPainter&)>& paint) {
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    paint(painter);
-  }
-  if (!image.save(path)) throw std::runtime_error("cannot write " + path.toStdString());
-}
 
 }  // namespace
 
@@ -59,7 +46,7 @@ void TForm1::SaveChartActionClick() {
   if (path.isEmpty()) return;
   ObjectiveChart* chart = ui_->Chart1;
   const QSize size = chart->size();
-  WritePicture(path, size, [chart, size](QPainter& painter) {
+  plot::WritePicture(path, size, [chart](QPainter& painter, QSize size) {
     chart->render(&painter, QRectF(QPointF(0, 0), size), chart->rect());
   });
 }

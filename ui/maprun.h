@@ -1,24 +1,17 @@
 // SPDX-License-Identifier: MIT
-// What the descent map shows of one run, copied when "Пуск" ends: the run's points, every
-// iteration with its trials, the function and its search interval. The wizard may change the
-// problem data afterwards; a map already drawn keeps showing the run it was drawn from.
+// What the descent map shows of one run, copied when "Пуск" ends: the pictures' snapshot of
+// the run (points, interval, marks) and every iteration with its trials for the replay. The
+// wizard may change the problem data afterwards; a map keeps showing the run it was given.
 #pragma once
 
-#include <vector>
-
 #include "engine/descent.h"
+#include "plot/run.h"
 
 struct MapRun {
-  int funcIndex = 0;
-  int varCount = 0;
-  std::vector<engine::TrajectoryPoint> points;  // 0 ... lastPoint
-  int lastPoint = 0;
-  bool inRange = true;
+  plot::Run run;
   engine::IterationLog iterations;
-  engine::Vector low{};
-  engine::Vector high{};
 
-  // The engine's last run (reads only what the run left behind).
+  // The engine's last run of `funcIndex` (reads only what the run left behind).
   static MapRun FromEngine(int funcIndex);
 
   // The iterations the map steps through: 0 (the start alone) ... IterationCount().

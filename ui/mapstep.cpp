@@ -8,11 +8,7 @@
 MapStep MapStep::Of(const MapRun& run, int k, char separator) {
   MapStep step;
   step.k = std::clamp(k, 0, run.IterationCount());
-  if (!run.points.empty()) {
-    const engine::TrajectoryPoint& from = run.points[std::max(step.k - 1, 0)];
-    step.from[0] = from[0];
-    step.from[1] = from[1];
-  }
+  if (!run.run.points.empty()) step.from = run.run.points[std::max(step.k - 1, 0)];
   if (step.k == 0) {
     step.text = QStringLiteral("итерация 0: начальная точка");
     return step;

@@ -13,7 +13,7 @@
 
 struct MapStep {
   int k = 0;
-  engine::Vector from{};                    // X: point k - 1 (the start at iteration 0)
+  plot::RunPoint from;                      // X: point k - 1 (the start at iteration 0)
   std::vector<engine::TrialRecord> trials;  // none at iteration 0
   QString text;  // "итерация k: шаг S, делений шага N, d = D, |∇| = G"
 

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "plot/picturefile.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 #include "ui/guard.h"
@@ -131,7 +132,7 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
 MapWindow::~MapWindow() = default;
 
 void MapWindow::open() {
-  if (!geometry_.isEmpty() && isHidden()) restoreGeometry(geometry_);
+  if (closedAt_ && isHidden()) move(*closedAt_);
   show();
   raise();
   activateWindow();
@@ -140,10 +141,10 @@ void MapWindow::open() {
 void MapWindow::showRun(std::shared_ptr<const MapRun> run) {
   setPlaying(false);
   run_ = std::move(run);
-  view_->setRun(run_ && run_->varCount > 0 ? run_ : nullptr);
+  view_->setRun(run_ && run_->run.varCount > 0 ? run_ : nullptr);
   if (!run_)
     setMessage(QStringLiteral("Нет пуска: карта появится после «Пуск»."));
-  else if (run_->varCount <= 0)
+  else if (run_->run.varCount <= 0)
     setMessage(QStringLiteral("Нечего рисовать: у функции нет введённых переменных."));
   else
     setMessage(QString());
@@ -222,7 +223,11 @@ void MapWindow::SaveClick() {
   const QString path =
       ui::AskPictureFile(this, QStringLiteral("Сохранить карту"), QStringLiteral("карта.png"));
   if (path.isEmpty()) return;
-  // TODO plot::WritePicture
+  const MapView* view = view_;
+  plot::WritePicture(
+      path, view->size(),
+      [view](QPainter& painter, QSize size) { view->paintPicture(painter, size); },
+      QString::fromUtf8(kTitle));
 }
 
 void MapWindow::keyPressEvent(QKeyEvent* event) {
@@ -251,6 +256,6 @@ void MapWindow::keyPressEvent(QKeyEvent* event) {
 
 void MapWindow::closeEvent(QCloseEvent* event) {
   setPlaying(false);
-  geometry_ = saveGeometry();  // the window is only hidden: it opens again as it was
+  closedAt_ = pos();  // the window is only hidden: it opens again where it was
   QWidget::closeEvent(event);
 }

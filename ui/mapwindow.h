@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 struct MapRun;
 class MapView;
@@ -73,5 +74,5 @@ class MapWindow : public QWidget {
   QPushButton* reset_;
   QPushButton* save_;
   QTimer timer_;
-  QByteArray geometry_;  // where the window was when it was closed
+  std::optional<QPoint> closedAt_;  // where the window stood when it was closed
 };

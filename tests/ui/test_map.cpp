@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -142,7 +143,7 @@ class TestMap : public QObject {
     QVERIFY(map->iterationCount() != firstCount);
     QCOMPARE(view->chosenPoint(), -1);
     QVERIFY(view->chosenRange().first > view->chosenRange().second);
-    QCOMPARE(view->run()->points.size(), static_cast<size_t>(engine::LastPoint + 1));
+    QCOMPARE(view->run()->run.points.size(), static_cast<size_t>(engine::LastPoint + 1));
 
     // A run that faults: the box as before, and the map empty, saying so.
     QVERIFY(f.pressAll({"Button8", "Sh3Back"}));
@@ -184,13 +185,14 @@ class TestMap : public QObject {
     // is halved once; Step 0,75 gives (0,25; 0,25), U = 1,125, d = -0,375, and the gradient
     // there is (0,5; 0,5), |∇| = √0,5. The difference quotient with g = 0,01 is not exact in
     // binary, which the last digits show.
-    QCOMPARE(map->iterationText(), QStringLiteral("итерация 1: шаг 0,75, делений шага 1, "
-                                                  "d = -0,374999999999999, |∇| = 0,707106781186564"));
+    QCOMPARE(map->iterationText(),
+             QStringLiteral("итерация 1: шаг 0,75, делений шага 1, "
+                            "d = -0,374999999999999, |∇| = 0,707106781186564"));
     QVERIFY(std::abs(engine::Iterations.records[0].d + 0.375) < 1e-12);
     QVERIFY(std::abs(engine::Iterations.records[0].gradNorm - std::sqrt(0.5)) < 1e-12);
     const MapStep& step = map->view()->step();
     QCOMPARE(step.k, 1);
-    QCOMPARE(step.from[0], -0.5);
+    QCOMPARE(step.from.at.x1, -0.5);
     QCOMPARE(step.trials.size(), size_t{2});
     QVERIFY(!step.trials[0].accepted);
     QCOMPARE(step.trials[0].step, 1.5);
@@ -205,7 +207,7 @@ class TestMap : public QObject {
              QStringLiteral("итерация 2: шаг %1, делений шага %2, d = %3, |∇| = %4")
                  .arg(FormHarness::Number(second.step), FormHarness::Int(second.halvings),
                       FormHarness::Number(second.d), FormHarness::Number(second.gradNorm)));
-    QCOMPARE(map->view()->step().from[0], engine::Trajectory[1][0]);
+    QCOMPARE(map->view()->step().from.at.x1, engine::Trajectory[1][0]);
 
     QTest::mouseClick(Control<QToolButton>(map, "LastIteration"), Qt::LeftButton);
     QCOMPARE(map->iteration(), n);
@@ -294,15 +296,15 @@ class TestMap : public QObject {
     MapWindow* map = OpenMap(f);
     QVERIFY(map);
     MapView* view = map->view();
-    const MapDataRect whole = view->wholeRect();
+    const plot::DataRect whole = view->wholeRect();
     QCOMPARE(view->viewRect(), whole);
-    const MapFrame frame = view->frameFor(view->size());
+    const plot::Frame frame = view->frameFor(view->size());
     const QPointF centre = frame.area.center();
     const QPointF under = frame.ToData(centre);
     QWheelEvent wheel(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
-    const MapDataRect zoomed = view->viewRect();
+    const plot::DataRect zoomed = view->viewRect();
     QVERIFY(zoomed.xMax - zoomed.xMin < whole.xMax - whole.xMin);
     // The point under the cursor stays under it.
     const QPointF still = view->frameFor(view->size()).ToData(centre);
@@ -420,12 +422,6 @@ class TestMap : public QObject {
     Entry flat;
     flat.low1 = flat.high1 = "-0,5";
     QTest::newRow("interval of zero width") << flat;
-    Entry far;
-    far.func = 1;
-    far.x1 = "1e300";
-    far.x2 = "-1e300";
-    far.check = false;
-    QTest::newRow("start at ±1e300") << far;
     Entry full;
     full.func = 2;
     full.h = "0,01";
@@ -440,7 +436,7 @@ class TestMap : public QObject {
   void hostileData() {
     QFETCH(Entry, entry);
     FormHarness f;
-    if (!Run(f, entry)) QSKIP("the run itself does not reach the results");
+    QVERIFY(Run(f, entry));
     f.dialogs.boxes.clear();  // the full store's warning or the range check's notice
     MapWindow* map = OpenMap(f);
     QVERIFY(map);
@@ -456,11 +452,57 @@ class TestMap : public QObject {
     view->zoomAt(view->rect().center(), 1e6);
     view->zoomAt(view->rect().center(), 1e-12);
     view->grab();
-    const MapDataRect r = view->viewRect();
+    const plot::DataRect r = view->viewRect();
     for (double v : {r.xMin, r.xMax, r.yMin, r.yMax}) QVERIFY(std::isfinite(v));
     QVERIFY(r.xMin < r.xMax && r.yMin < r.yMax);
     QCOMPARE(view->levelComputations(), computed);
     QVERIFY2(f.dialogs.boxes.isEmpty(), qPrintable(f.dialogs.boxes.value(0).text));
+  }
+
+  // Points at ±1e300 cannot come from a run (every test function overflows there), but a map
+  // must draw them: a run made up of such points, its trials as far, on the view alone.
+  void pointsAtTheEdgeOfDouble() {
+    auto made = std::make_shared<MapRun>();
+    plot::Run& r = made->run;
+    r.function = 2;
+    r.varCount = 2;
+    r.points = {{{1e300, -1e300}, 1}, {{-1e300, 1e300}, 2}, {{0, 0}, 1}};
+    r.inRange = false;
+    r.outside = plot::XY{1.7e308, 1.7e308};
+    r.low = {-1, -1};
+    r.high = {1, 1};
+    engine::IterationLog& log = made->iterations;
+    log.trials = {{{-1e300, 1e300}, 1e300, 1, 0, true},
+                  {{1e308, -1e308}, 1e300, 1, 0, false},
+                  {{0, 0}, 5e299, 1, 0, true},
+                  {{1.7e308, 1.7e308}, 1, 1, 0, true}};
+    log.records[0] = {1, 1e300, 0, 0, 1e300, 1, 0, 1};
+    log.records[1] = {2, 5e299, 1, -1, 0, 2, 1, 2};
+    log.records[2] = {3, 1, 0, 0, 0, 1, 3, 1};
+    log.count = 3;
+    r.iterations.assign(log.records.begin(), log.records.begin() + 3);
+
+    MapView view;
+    view.resize(700, 500);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setRun(made);
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int k = 0; k <= made->IterationCount(); ++k) {
+      view.setStep(MapStep::Of(*made, k, ','));
+      view.choosePoint(k);
+      view.chooseRange(0, k);
+      QPainter painter(&image);
+      view.paintPicture(painter, image.size());
+    }
+    for (double factor : {1e6, 1e6, 1e-20, 1e20}) {
+      view.zoomAt(QPointF(350, 250), factor);
+      const plot::DataRect v = view.viewRect();
+      for (double e : {v.xMin, v.xMax, v.yMin, v.yMax}) QVERIFY(std::isfinite(e));
+      QVERIFY(v.xMin < v.xMax && v.yMin < v.yMax);
+      view.repaint();
+    }
+    QCOMPARE(view.levelComputations(), 1);
   }
 };
 
