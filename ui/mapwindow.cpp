@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
@@ -58,11 +59,14 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   message_->hide();
   text_ = Named(new QLabel(this), "IterationText", QStringLiteral("Описание итерации"));
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  text_->setWordWrap(true);  // a long text never widens the window
+  text_->setMinimumWidth(160);
 
   slider_ = Named(new QSlider(Qt::Horizontal, this), "IterationSlider", QStringLiteral("Итерация"));
   slider_->setRange(0, 0);
   slider_->setPageStep(1);
   slider_->setTickPosition(QSlider::TicksBelow);
+  slider_->setMinimumWidth(120);
   first_ = StepButton(this, QStyle::SP_MediaSkipBackward, "FirstIteration",
                       QStringLiteral("Первая итерация"));
   previous_ = StepButton(this, QStyle::SP_MediaSeekBackward, "PreviousIteration",
@@ -86,14 +90,15 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   steps->addWidget(next_);
   steps->addWidget(last_);
   steps->addWidget(play_);
-  steps->addSpacing(12);
-  steps->addWidget(reset_);
-  steps->addWidget(save_);
+  auto* below = new QHBoxLayout;
+  below->addWidget(text_, 1);
+  below->addWidget(reset_);
+  below->addWidget(save_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(view_, 1);
   layout->addWidget(message_, 1);
-  layout->addWidget(text_);
   layout->addLayout(steps);
+  layout->addLayout(below);
 
   // The view first, then the replay's controls in the order they stand.
   setTabOrder(view_, first_);
@@ -124,18 +129,36 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   });
 
   resize(720, 600);
-  // Beside the main window rather than over it.
-  if (owner) move(owner->frameGeometry().topRight() + QPoint(8, 0));
   showRun(nullptr);
 }
 
 MapWindow::~MapWindow() = default;
 
 void MapWindow::open() {
-  if (closedAt_ && isHidden()) move(*closedAt_);
+  if (closedAt_ && isHidden())
+    move(*closedAt_);
+  else if (!closedAt_ && isHidden())
+    placeBesideOwner();
   show();
   raise();
   activateWindow();
+}
+
+// First opened, the map stands right of the main window, else left of it, and on the screen
+// in any case (over the main window when the screen has no room beside it).
+void MapWindow::placeBesideOwner() {
+  QWidget* owner = parentWidget();
+  if (!owner) return;
+  const QRect screen = owner->screen()->availableGeometry();
+  const QRect main = owner->frameGeometry();
+  const QSize frame = size() + (frameGeometry().size() - geometry().size());
+  int x = main.right() + 8;
+  if (x + frame.width() > screen.right() + 1) x = main.left() - 8 - frame.width();
+  if (x < screen.left()) x = screen.right() + 1 - frame.width();
+  x = std::max(x, screen.left());
+  const int y = std::clamp(main.top(), screen.top(),
+                           std::max(screen.top(), screen.bottom() + 1 - frame.height()));
+  move(x, y);
 }
 
 void MapWindow::showRun(std::shared_ptr<const MapRun> run) {

@@ -57,6 +57,7 @@ class MapWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void placeBesideOwner();
   void showIteration(int k);
   void setMessage(const QString& text);
   void updateControls();

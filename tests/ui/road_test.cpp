@@ -440,7 +440,7 @@ void RoadTest::descentMap() {
   QTRY_VERIFY(window_->mapWindow() && window_->mapWindow()->isVisible());
   MapWindow* map = window_->mapWindow();
   QVERIFY(QTest::qWaitForWindowExposed(map));
-  QVERIFY(!map->geometry().intersects(window_->geometry()));  // beside it, not over it
+  QVERIFY(map->screen()->availableGeometry().contains(map->frameGeometry()));
   QCOMPARE(map->iteration(), 0);
   shot("02-iteration-0");
 
