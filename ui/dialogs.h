@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Every modal box of the window goes through here: the error box of the guard and the two
-// warnings (full store, switched-off range check). Tests install a recorder instead of the
-// message boxes so that nothing blocks.
+// Every modal box of the window goes through here: the error box of the guard, the two
+// warnings (full store, switched-off range check) and the question for a picture's file name.
+// Tests install a recorder instead of the real dialogs so that nothing blocks.
 #pragma once
 
 #include <QString>
@@ -22,6 +22,11 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // A modal box with one "OK" button; returns when it is closed.
   virtual void show(QWidget* owner, BoxKind kind, const QString& caption, const QString& text) = 0;
+  // The file to save into: a modal file dialog with `caption`, starting at `suggested`, its
+  // choices of type given by `filter` (as QFileDialog takes them). Empty when cancelled, which
+  // is also the answer of an interface that asks nobody.
+  virtual QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
+                               const QString& filter);
 };
 
 // nullptr brings back the message boxes.
@@ -32,5 +37,9 @@ Dialogs& CurrentDialogs();
 void ShowError(QWidget* owner, const QString& text);
 // A notice: warning icon, caption kWarningCaption.
 void ShowWarning(QWidget* owner, const QString& text);
+
+// The file a picture goes to, PNG or SVG: empty when the user cancelled. A name without either
+// extension gets ".png" or ".svg" after the type chosen (PNG when no type is told).
+QString AskPictureFile(QWidget* owner, const QString& caption, const QString& suggested);
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPixmap>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "engine/descent.h"
@@ -15,6 +16,7 @@
 #include "runtime/markformat.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
+#include "ui/maprun.h"
 #include "ui_form1.h"
 
 namespace form1 {
@@ -99,6 +101,12 @@ void TForm1::connectHandlers() {
   on(ui_->CB3, &ComboBox::changed, &TForm1::CB3Change);
   on(ui_->CB4, &ComboBox::changed, &TForm1::CB4Change);
   on(ui_->Bild, &QPushButton::clicked, &TForm1::BildClick);
+  on(ui_->Chart1, &ObjectiveChart::mapRequested, &TForm1::MapActionClick);
+  on(ui_->Chart1, &ObjectiveChart::saveRequested, &TForm1::SaveChartActionClick);
+  on(ui_->Chart1, &ObjectiveChart::copyRequested, &TForm1::CopyPointsActionClick);
+  auto* mapKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
+  mapKey->setObjectName("MapShortcut");
+  on(mapKey, &QShortcut::activated, &TForm1::MapShortcutActivated);
 }
 
 // The form is designed at 96 dots per inch in points (8 pt is 11 pixels, 10 pt 13, 12 pt 16):

@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <memory>
 
+class MapWindow;
 class QLineEdit;
+struct MapRun;
 
 namespace Ui {
 class Form1;
@@ -62,6 +64,14 @@ class TForm1 : public QWidget {
   void CB3Change();
   void CB4Change();
   void BildClick();
+  // The results chart's menu and the descent map.
+  void MapActionClick();        // "Карта спуска…": open the map window
+  void MapShortcutActivated();  // Ctrl+M: the same while the results panel shows
+  void SaveChartActionClick();  // "Сохранить график…": the chart as PNG or SVG
+  void CopyPointsActionClick();  // "Копировать точки": the run's points as tab-separated text
+
+  // The map window, or nullptr until it is first opened.
+  MapWindow* mapWindow() const { return map_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -76,7 +86,19 @@ class TForm1 : public QWidget {
   double ReadNumber(const QLineEdit* edit) const;
   QString Number(double value) const;
 
+  // What the map follows, kept for a map not yet opened: the last run (nullptr before any,
+  // or after a failed one with its message), the chosen point and the plotted range.
+  void mapFollowRun();
+  void mapFollowFault(const QString& message);
+  void mapFollowPoint(int k);
+  void mapFollowRange(int first, int last);
+
   std::unique_ptr<Ui::Form1> ui_;
+  std::shared_ptr<const MapRun> mapRun_;
+  QString mapFault_;
+  int mapPoint_ = -1;
+  int mapFirst_ = 0, mapLast_ = -1;
+  MapWindow* map_ = nullptr;
 };
 
 // The one window, set by the program's entry when it creates it.

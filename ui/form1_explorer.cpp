@@ -83,14 +83,17 @@ void TForm1::BildClick() {
   // The range p ... p + q, cut to the current run: the lists may still name the points of an
   // earlier, longer run. Without a first point (p = -1), a last one (q = -1) or a variable
   // that the run has, the range is empty.
+  int first = 0, last = -1;  // the range plotted, for the map
   if (p >= 0 && q >= 0 && ChosenVar >= 0 && ChosenVar < std::min(engine::VarCount, 2)) {
-    const int last = std::min(p + q, LastRunPoint());
+    first = p;
+    last = std::min(p + q, LastRunPoint());
     for (int i = p; i <= last; ++i) {
       const double value = engine::Trajectory[i][ChosenVar];
       chart->addXY(chart->series2(), i, value);
       ui_->ListP->addLine(Number(value));
     }
   }
+  mapFollowRange(first, last);
   ui_->Bild->setVisible(false);
   ui_->CB4->setEnabled(false);
   ui_->CB4->clearEntries();

@@ -4,6 +4,7 @@
 // and ListT the chosen point. No point outside the current run is ever read.
 #include "engine/descent.h"
 #include "runtime/conversions.h"
+#include "runtime/exceptions.h"
 #include "ui/form1.h"
 #include "ui_form1.h"
 
@@ -24,7 +25,13 @@ void TForm1::PuskClick() {
   // wizard's own flow both are empty here already ("Назад" empties them).
   ui_->Nomer->clearEntries();
   ui_->ListT->clear();
-  engine::RunDescent(FuncIndex());
+  try {
+    engine::RunDescent(FuncIndex());
+  } catch (const runtime::Exception& e) {
+    mapFollowFault(QString::fromStdString(e.message()));
+    throw;
+  }
+  mapFollowRun();
   ui_->Panel6->setVisible(true);
   ObjectiveChart* chart = ui_->Chart1;
   chart->clear(chart->series1());
@@ -45,6 +52,7 @@ void TForm1::Button8Click() {
 void TForm1::NomerChange() {
   const int k = ui_->Nomer->itemIndex();
   ui_->ListT->clear();
+  mapFollowPoint(IsRunPoint(k) ? k : -1);
   // Text typed into the field that names no entry chooses no point: the list stays empty.
   if (!IsRunPoint(k)) return;
   const engine::TrajectoryPoint& point = engine::Trajectory[k];

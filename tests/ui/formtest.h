@@ -43,6 +43,13 @@ class RecordingDialogs : public ui::Dialogs {
     boxes.append({kind, caption, text});
     if (whileOpen) whileOpen();
   }
+
+  QStringList fileQuestions;  // the captions of the file questions asked
+  QString fileAnswer;         // the file the user names; empty: cancelled
+  QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override {
+    fileQuestions << caption;
+    return fileAnswer;
+  }
 };
 
 Q_DECLARE_METATYPE(RecordedBox)

@@ -14,8 +14,10 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
@@ -29,6 +31,8 @@
 #include "runtime/conversions.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
+#include "ui/mapview.h"
+#include "ui/mapwindow.h"
 #include "ui/widgets/combobox.h"
 #include "ui/widgets/listbox.h"
 #include "ui/widgets/objectivechart.h"
@@ -41,8 +45,12 @@ namespace {
 class BoxRecorder : public ui::Dialogs {
  public:
   QStringList shown;
+  QString fileAnswer;  // the file a save question is answered with
   void show(QWidget*, ui::BoxKind, const QString& caption, const QString& text) override {
     shown << caption + ": " + text;
+  }
+  QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return fileAnswer;
   }
 };
 
@@ -66,6 +74,7 @@ class RoadTest : public QObject {
   void eachFunction_data();
   void eachFunction();
   void secondRunWithChangedStep();
+  void descentMap();
   void cleanupTestCase();
 
  private:
@@ -406,6 +415,67 @@ void RoadTest::secondRunWithChangedStep() {
     QVERIFY2(std::abs(shown - byHand[j]) < 1e-12, qPrintable(lines[j]));
   }
   shot("10-results-last-point");
+}
+
+// On the results of the squares with h = 1,5: a right click on the chart opens its menu,
+// "Карта спуска…" the map beside the window; three presses of "Следующая итерация" step
+// through the first three iterations (the first halves the step), and "Сохранить…" writes the
+// view. The map at iteration 1 is also left alone in map-window.png, for the README.
+void RoadTest::descentMap() {
+  stagePrefix_ = QStringLiteral("map-");
+  auto* chart = control<ObjectiveChart>("Chart1");
+  const QPoint inside = chart->chart()->plotArea().center().toPoint();
+  QWidget* port = chart->viewport();
+  QVERIFY(QApplication::widgetAt(port->mapToGlobal(inside)) == port);
+  // Through the window, as the X server delivers it: the window then makes the context-menu
+  // event of the press, which a click sent to the widget itself would not have.
+  const QPoint inWindow = port->mapTo(window_.get(), inside);
+  QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, inWindow);
+  QTRY_VERIFY(chart->contextMenu() && chart->contextMenu()->isVisible());
+  QMenu* menu = chart->contextMenu();
+  QVERIFY(QTest::qWaitForWindowExposed(menu));
+  shot("01-chart-menu");
+  QCOMPARE(menu->actions().front()->text(), QStringLiteral("Карта спуска…"));
+  click(menu, menu->actionGeometry(menu->actions().front()).center());
+  QTRY_VERIFY(window_->mapWindow() && window_->mapWindow()->isVisible());
+  MapWindow* map = window_->mapWindow();
+  QVERIFY(QTest::qWaitForWindowExposed(map));
+  QVERIFY(map->screen()->availableGeometry().contains(map->frameGeometry()));
+  QCOMPARE(map->iteration(), 0);
+  shot("02-iteration-0");
+
+  auto* next = map->findChild<QToolButton*>("NextIteration");
+  QVERIFY(next);
+  const QStringList texts{
+      QStringLiteral("итерация 1: шаг 0,75, делений шага 1, d = -0,374999999999999, "
+                     "|∇| = 0,707106781186564"),
+      {},
+      {}};
+  for (int k = 1; k <= 3; ++k) {
+    click(next);
+    QCOMPARE(map->iteration(), k);
+    QCOMPARE(map->findChild<QSlider*>("IterationSlider")->value(), k);
+    if (!texts[k - 1].isEmpty()) QCOMPARE(map->iterationText(), texts[k - 1]);
+    QVERIFY(map->iterationText().startsWith(QStringLiteral("итерация %1: шаг ").arg(k)));
+    shot(QStringLiteral("%1-iteration-%2").arg(k + 2, 2, 10, QChar('0')).arg(k));
+    if (k == 1) {
+      QTest::qWait(100);
+      const QRect frame = map->frameGeometry();
+      const QPixmap alone =
+          map->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+      QVERIFY(alone.save(shots_.filePath("map-window.png")));
+    }
+  }
+
+  const QString file = shots_.filePath("map-view.png");
+  QFile::remove(file);
+  boxes_.fileAnswer = file;
+  click(map->findChild<QPushButton*>("SaveMap"));
+  const QImage saved(file);
+  QCOMPARE(saved.size(), map->view()->size());
+  boxes_.fileAnswer.clear();
+  map->close();
+  QVERIFY(map->isHidden());
 }
 
 QTEST_MAIN(RoadTest)

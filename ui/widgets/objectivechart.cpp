@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ui/widgets/objectivechart.h"
 
+#include <QAction>
 #include <QChart>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGraphicsLayout>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPen>
 #include <algorithm>
@@ -119,7 +123,14 @@ ObjectiveChart::ObjectiveChart(QWidget* parent) : QChartView(parent) {
   chart->legend()->hide();
   chart->setBackgroundRoundness(0);
   chart->setDropShadowEnabled(false);
-  chart->setMargins(QMargins(4, 12, 4, 2));  // the design's 5 % top margin of a 250 px chart
+  // The background fills the whole control: QChart draws it inside its layout's contents
+  // margins (9 pixels by default), which would leave a band of the view's grey around it. The
+  // plot area keeps its place: those 9 pixels move into the chart's own margins, here round
+  // the design's 5 % top margin of a 250 px chart.
+  constexpr int kLayoutInset = 9;
+  chart->layout()->setContentsMargins(0, 0, 0, 0);
+  chart->setMargins(QMargins(4, 12, 4, 2) +
+                    QMargins(kLayoutInset, kLayoutInset, kLayoutInset, kLayoutInset));
   QLinearGradient background(QPointF(0, 1), QPointF(1, 0));  // from the bottom-left corner
   background.setCoordinateMode(QGradient::ObjectBoundingMode);
   background.setColorAt(0, Qt::white);
@@ -177,6 +188,20 @@ ObjectiveChart::ObjectiveChart(QWidget* parent) : QChartView(parent) {
   setFrameShape(QFrame::NoFrame);
   setRenderHint(QPainter::Antialiasing);
   setRubberBand(QChartView::RectangleRubberBand);
+
+  auto makeAction = [this](const QString& text, const char* name) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  mapAction_ = makeAction(QStringLiteral("Карта спуска…"), "MapAction");
+  showAllAction_ = makeAction(QStringLiteral("Показать всё"), "ShowAllAction");
+  saveAction_ = makeAction(QStringLiteral("Сохранить график…"), "SaveChartAction");
+  copyAction_ = makeAction(QStringLiteral("Копировать точки"), "CopyPointsAction");
+  connect(mapAction_, &QAction::triggered, this, &ObjectiveChart::mapRequested);
+  connect(showAllAction_, &QAction::triggered, this, &ObjectiveChart::showAll);
+  connect(saveAction_, &QAction::triggered, this, &ObjectiveChart::saveRequested);
+  connect(copyAction_, &QAction::triggered, this, &ObjectiveChart::copyRequested);
 
   marks1_ = new ValueMarks(chart, series1_, this);
   marks2_ = new ValueMarks(chart, series2_, this);
@@ -258,24 +283,38 @@ void ObjectiveChart::changeEvent(QEvent* event) {
 }
 
 void ObjectiveChart::mousePressEvent(QMouseEvent* event) {
+  // The right button belongs to the menu: QChartView would zoom out on its release.
   if (event->button() == Qt::RightButton) {
-    event->accept();  // the release undoes the zoom
+    event->accept();
     return;
   }
   QChartView::mousePressEvent(event);
 }
 
 void ObjectiveChart::mouseReleaseEvent(QMouseEvent* event) {
-  // A right click undoes every rubber-band zoom at once: the whole run is in view again.
   if (event->button() == Qt::RightButton) {
-    animateZoom(true);
-    chart()->zoomReset();
-    updateRanges();
     event->accept();
     return;
   }
   if (event->button() == Qt::LeftButton) animateZoom(true);  // the rubber band zooms in
   QChartView::mouseReleaseEvent(event);
+}
+
+void ObjectiveChart::contextMenuEvent(QContextMenuEvent* event) {
+  if (!menu_) {
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("ChartMenu"));
+    menu_->setAccessibleName(QStringLiteral("Меню графика"));
+    menu_->addActions({mapAction_, showAllAction_, saveAction_, copyAction_});
+  }
+  menu_->popup(event->globalPos());  // not exec(): the window's handlers never wait on it
+  event->accept();
+}
+
+void ObjectiveChart::showAll() {
+  animateZoom(true);
+  chart()->zoomReset();
+  updateRanges();
 }
 
 void ObjectiveChart::scheduleUpdate() {

@@ -2,7 +2,9 @@
 // The results chart: two blue line series on shared bottom/top and left/right value axes, each
 // point labelled with its y value by our own marks. The axes follow the points of the active
 // series, padded so that markers and marks stay inside the plot area; an empty chart shows
-// 0 ... 10. A rubber band zooms in (animated), a right click shows everything again.
+// 0 ... 10. A rubber band zooms in (animated). A right click opens the chart's menu: the
+// descent map, everything in view again, saving the picture, copying the points; the chart
+// acts on "Показать всё" itself and hands the other three to its owner by their signals.
 #pragma once
 
 #include <QChartView>
@@ -11,6 +13,8 @@
 #include <QValueAxis>
 #include <optional>
 
+class QAction;
+class QMenu;
 class ValueMarks;
 
 class ObjectiveChart : public QChartView {
@@ -42,7 +46,24 @@ class ObjectiveChart : public QChartView {
   QValueAxis* axisRight() const { return right_; }
   const ValueMarks* marks(const QLineSeries* s) const;
 
+  // The context menu and its actions, in the menu's order ("Карта спуска…", "Показать всё",
+  // "Сохранить график…", "Копировать точки"). The menu is built at the first right click.
+  QAction* mapAction() const { return mapAction_; }
+  QAction* showAllAction() const { return showAllAction_; }
+  QAction* saveAction() const { return saveAction_; }
+  QAction* copyAction() const { return copyAction_; }
+  QMenu* contextMenu() const { return menu_; }  // nullptr before the first right click
+
+  // Every rubber-band zoom undone: the whole run in view.
+  void showAll();
+
+ signals:
+  void mapRequested();
+  void saveRequested();
+  void copyRequested();
+
  protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -62,6 +83,11 @@ class ObjectiveChart : public QChartView {
   QValueAxis* top_;
   QValueAxis* left_;
   QValueAxis* right_;
+  QAction* mapAction_;
+  QAction* showAllAction_;
+  QAction* saveAction_;
+  QAction* copyAction_;
+  QMenu* menu_ = nullptr;
   ValueMarks* marks1_;
   ValueMarks* marks2_;
   std::optional<QLocale> locale_;

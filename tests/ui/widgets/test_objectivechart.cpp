@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The results chart through its series' points, its axes and its marks' texts and places;
-// no pixels are read.
+// The results chart through its series' points, its axes and its marks' texts and places,
+// its menu, and the pixels of its background.
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
 #include <QLineSeries>
 #include <QLocale>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QValueAxis>
 #include <cmath>
@@ -292,7 +298,7 @@ class TestObjectiveChart : public QObject {
     QCOMPARE(checkMarks(*view_, s), QString());
   }
 
-  void rubberBandZoomAndRightClick() {
+  void rubberBandZoomAndShowAll() {
     showChart();
     QLineSeries* s = view_->series1();
     fill(*view_, s, kCubic);
@@ -318,7 +324,11 @@ class TestObjectiveChart : public QObject {
     QVERIFY(!marks->isShown(marks->count() - 1));
     QVERIFY(nearly(marks->anchor(0), view_->chart()->mapToPosition(s->at(0), s)));
 
+    // A right click is the menu's, not a zoom step: the zoom stays until "Показать всё".
     QTest::mouseClick(port, Qt::RightButton, {}, plot.center());
+    settle(*view_);
+    QVERIFY(view_->chart()->isZoomed());
+    view_->showAllAction()->trigger();
     settle(*view_);
     QVERIFY(!view_->chart()->isZoomed());
     QCOMPARE(view_->axisBottom()->min(), xMin);
@@ -326,6 +336,67 @@ class TestObjectiveChart : public QObject {
     QCOMPARE(view_->axisLeft()->min(), yMin);
     QCOMPARE(view_->axisLeft()->max(), yMax);
     QCOMPARE(checkMarks(*view_, s), QString());
+  }
+
+  // A right click opens the menu with the four actions in their order; the three that need
+  // the window are handed on by their signals, "Показать всё" is the chart's own.
+  void contextMenu() {
+    showChart();
+    QVERIFY(view_->contextMenu() == nullptr);  // nothing built before it is needed
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 100),
+                            view_->mapToGlobal(QPoint(100, 100)));
+    QApplication::sendEvent(view_->viewport(), &event);
+    QMenu* menu = view_->contextMenu();
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QStringList texts;
+    for (QAction* action : menu->actions()) texts << action->text();
+    QCOMPARE(texts, (QStringList{"Карта спуска…", "Показать всё", "Сохранить график…",
+                                 "Копировать точки"}));
+    QSignalSpy map(view_, &ObjectiveChart::mapRequested);
+    QSignalSpy save(view_, &ObjectiveChart::saveRequested);
+    QSignalSpy copy(view_, &ObjectiveChart::copyRequested);
+    menu->actions()[0]->trigger();
+    menu->actions()[2]->trigger();
+    menu->actions()[3]->trigger();
+    menu->actions()[3]->trigger();
+    QCOMPARE(map.count(), 1);
+    QCOMPARE(save.count(), 1);
+    QCOMPARE(copy.count(), 2);
+    menu->hide();
+  }
+
+  // The gradient fills the control to its edges: white in the bottom-left corner, teal in the
+  // top-right one, and no band of another colour along any side.
+  void backgroundFillsTheControl_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("the window's 465 x 250") << QSize(465, 250);
+    QTest::newRow("larger") << QSize(700, 420);
+  }
+  void backgroundFillsTheControl() {
+    QFETCH(QSize, size);
+    showChart(size);
+    settle(*view_);
+    const QImage image = view_->grab().toImage();
+    const int w = image.width() - 1, h = image.height() - 1;
+    auto near = [](QColor a, QColor b) {
+      return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
+             std::abs(a.blue() - b.blue()) <= 12;
+    };
+    const QColor teal(0x00, 0x80, 0x80);
+    QVERIFY2(near(image.pixelColor(0, h), Qt::white), qPrintable(image.pixelColor(0, h).name()));
+    QVERIFY2(near(image.pixelColor(w, 0), teal), qPrintable(image.pixelColor(w, 0).name()));
+    // The other two corners lie halfway along the gradient, and so does the centre of every
+    // edge's neighbour: a grey band would show at the edges as a different colour from one
+    // pixel further in along the gradient.
+    const QColor half(0x80, 0xC0, 0xC0);
+    QVERIFY2(near(image.pixelColor(0, 0), half), qPrintable(image.pixelColor(0, 0).name()));
+    QVERIFY2(near(image.pixelColor(w, h), half), qPrintable(image.pixelColor(w, h).name()));
+    const QColor panelGrey = view_->palette().color(QPalette::Window);
+    for (const QPoint p : {QPoint(0, h / 2), QPoint(w, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h),
+                           QPoint(3, 3), QPoint(w - 3, h - 3)})
+      QVERIFY2(image.pixelColor(p) != panelGrey,
+               qPrintable(QStringLiteral("%1,%2 shows the panel's grey").arg(p.x()).arg(p.y())));
   }
 
   void refillAfterZoomShowsAllPoints() {

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+// The descent map's costs on a run of 100 points (the squares with h = 0,01 fill the store):
+// opening it, from the menu's action to the painted window, against the least its picture
+// can cost — the same number of level-line segments and points painted into a QImage with
+// plain QPainter calls — and one replay step's repaint. Runs on the offscreen platform unless
+// another is named; prints the medians, the ratio and whether the aims are met.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "engine/descent.h"
+#include "plot/levelmap.h"
+#include "ui/dialogs.h"
+#include "ui/form1.h"
+#include "ui/maprun.h"
+#include "ui/mapview.h"
+#include "ui/mapwindow.h"
+#include "ui/widgets/updown.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kOpenAim = 100;  // ms from the action to the painted window
+constexpr double kStepAim = 16;   // ms for one step's repaint
+
+// The full store's warning would wait for a click.
+class Silent : public ui::Dialogs {
+ public:
+  void show(QWidget*, ui::BoxKind, const QString&, const QString&) override {}
+};
+
+// Counts the paint events a widget gets, to wait for the first and to check the steps'.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Sample {
+  double open = 0;   // the action to the painted map window
+  double plain = 0;  // the same segments and points, plain QPainter into a QImage
+  double step = 0;   // one step's repaint, the mean over every iteration
+  size_t segments = 0;
+  size_t points = 0;
+  int iterations = 0;
+};
+
+Sample Measure() {
+  engine::ResetState();
+  form1::ResetState();
+  TForm1 form;
+  form.show();
+  form.findChild<UpDown*>(QStringLiteral("UD"))->setPosition(2);  // the squares
+  engine::VarCount = 2;
+  engine::StartPoint = {-0.5, -0.5};
+  engine::RangeLow = {-1, -1};
+  engine::RangeHigh = {1, 1};
+  engine::StepFactor = 0.01;
+  engine::TrialStep = 0.01;
+  engine::Tolerance = 0.01;
+  engine::PointLimit = -1;
+  engine::CheckRange = true;
+  form.PuskClick();
+  QCoreApplication::processEvents();
+
+  Sample s;
+  const Clock::time_point opening = Clock::now();
+  form.MapActionClick();
+  MapWindow* map = form.mapWindow();
+  PaintCounter counter;
+  map->view()->installEventFilter(&counter);
+  // Painted once the window is exposed: the events until the view's first paint is done.
+  while (counter.paints == 0) QCoreApplication::processEvents();
+  s.open = Ms(Clock::now() - opening);
+
+  const MapView* view = map->view();
+  const plot::Frame frame = view->frameFor(view->size());
+  const plot::LevelMap& levels = *view->levelMap();
+  const auto& points = view->run()->run.points;
+  s.points = points.size();
+  QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+  const Clock::time_point plain = Clock::now();
+  {
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::darkCyan, 1.2));
+    for (size_t k = 0; k < levels.levels().size(); ++k)
+      for (const auto& line : levels.lines(k))
+        for (size_t i = 1; i < line.size(); ++i) {
+          painter.drawLine(frame.ToPixel(line[i - 1].x(), line[i - 1].y()),
+                           frame.ToPixel(line[i].x(), line[i].y()));
+          ++s.segments;
+        }
+    painter.setPen(QPen(Qt::red, 2));
+    painter.setBrush(Qt::red);
+    for (const plot::RunPoint& p : points)
+      painter.drawEllipse(frame.ToPixel(p.at.x1, p.at.x2), 3, 3);
+  }
+  s.plain = Ms(Clock::now() - plain);
+
+  s.iterations = map->iterationCount();
+  const Clock::time_point stepping = Clock::now();
+  const int before = counter.paints;
+  for (int k = 1; k <= s.iterations; ++k) {
+    map->setIteration(k);
+    map->view()->repaint();
+  }
+  s.step = Ms(Clock::now() - stepping) / std::max(1, s.iterations);
+  if (counter.paints - before < s.iterations)
+    std::fprintf(stderr, "map-bench: steps not painted\n");
+  return s;
+}
+
+// The offscreen platform says at every show that it cannot raise a window or pass size hints.
+void QuietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
+  static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
+  qInstallMessageHandler(QuietPlatform);
+  standard(type, context, message);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietPlatform);
+  QApplication application(argc, argv);
+  Silent silent;
+  ui::SetDialogs(&silent);
+  const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  Measure();  // warms the caches and the fonts
+  std::vector<double> open, plain, step;
+  Sample last;
+  for (int i = 0; i < reps; ++i) {
+    last = Measure();
+    open.push_back(last.open);
+    plain.push_back(last.plain);
+    step.push_back(last.step);
+  }
+  ui::SetDialogs(nullptr);
+  const double o = Median(open), p = Median(plain), s = Median(step);
+  std::printf(
+      "\nDescent map, a run of %zu points (%d iterations), %zu level-line segments; "
+      "medians of %d\n",
+      last.points, last.iterations, last.segments, reps);
+  std::printf("  open the map, action to painted window   %8.2f ms   aim: within %.0f ms: %s\n", o,
+              kOpenAim, o <= kOpenAim ? "met" : "missed");
+  std::printf("  the same segments and points, plain      %8.2f ms\n", p);
+  std::printf("  ratio                                    %8.2fx\n", o / p);
+  std::printf("  one replay step's repaint                %8.2f ms   aim: within %.0f ms: %s\n", s,
+              kStepAim, s <= kStepAim ? "met" : "missed");
+  return 0;
+}

@@ -1,0 +1,510 @@
+// SPDX-License-Identifier: MIT
+// The descent map "Карта спуска" and the results chart's menu: the map opens from the menu or
+// Ctrl+M, follows a run, a failed run, a chosen point and a plotted range, replays the run
+// iteration by iteration from its buttons and keys, saves its view, and survives hostile data;
+// the menu copies the points, shows everything again and saves the chart.
+#include <QAction>
+#include <QClipboard>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QXmlStreamReader>
+#include <cmath>
+
+#include "formtest.h"
+#include "ui/maprun.h"
+#include "ui/mapview.h"
+#include "ui/mapwindow.h"
+
+namespace {
+
+// The map through the chart's menu entry "Карта спуска…".
+MapWindow* OpenMap(FormHarness& f) {
+  f.chart()->mapAction()->trigger();
+  MapWindow* map = f.form->mapWindow();
+  if (map && !QTest::qWaitForWindowExposed(map)) return nullptr;
+  return map;
+}
+
+template <class T>
+T* Control(MapWindow* map, const char* name) {
+  T* w = map->findChild<T*>(QString::fromLatin1(name));
+  if (!w) qFatal("the map has no control %s", name);
+  return w;
+}
+
+// The squares from (-0,5; -0,5) with h = 1,5: the first trial (1; 1) is worse than the start,
+// the halved step gives (0,25; 0,25).
+Entry SquaresHalving() {
+  Entry e;
+  e.func = 2;
+  e.h = "1,5";
+  return e;
+}
+
+// Whether an SVG file is well-formed XML whose root is <svg>.
+bool ParsesAsSvg(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QXmlStreamReader xml(&file);
+  bool root = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && !root) {
+      if (xml.name() != QStringLiteral("svg")) return false;
+      root = true;
+    }
+  }
+  return root && !xml.hasError();
+}
+
+}  // namespace
+
+class TestMap : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Nothing of the map exists until it is opened; it opens as a separate, non-modal window
+  // of the main window, showing the run from iteration 0.
+  void opensFromTheMenuAndTheKey() {
+    FormHarness f;
+    QVERIFY(Run(f, Entry{}));
+    QVERIFY(f.form->mapWindow() == nullptr);
+    QVERIFY(f.form->findChildren<MapView*>().isEmpty());
+
+    // Ctrl+M opens it while the results show.
+    QApplication::setActiveWindow(f.form.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QTest::keyClick(f.form.get(), Qt::Key_M, Qt::ControlModifier);
+    MapWindow* map = f.form->mapWindow();
+    QVERIFY(map);
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    QCOMPARE(map->windowTitle(), QStringLiteral("Карта спуска"));
+    QVERIFY(map->isWindow());
+    QCOMPARE(map->parentWidget(), f.form.get());
+    QCOMPARE(map->windowModality(), Qt::NonModal);
+    QCOMPARE(map->message(), QString());
+    QCOMPARE(map->iterationCount(), engine::Iterations.count);
+    QCOMPARE(map->iteration(), 0);
+    QCOMPARE(map->iterationText(), QStringLiteral("итерация 0: начальная точка"));
+
+    // Closing hides it; it opens again, the same window where it stood.
+    const QPoint at(map->x() + 30, map->y() + 20);
+    map->move(at);
+    QVERIFY(map->close());
+    QVERIFY(map->isHidden());
+    QCOMPARE(OpenMap(f), map);
+    QVERIFY(map->isVisible());
+    QCOMPARE(map->pos(), at);
+
+    // Over the wizard, the key does nothing.
+    map->close();
+    QVERIFY(f.press("Button8"));
+    QTest::keyClick(f.form.get(), Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(map->isHidden());
+    QVERIFY(f.dialogs.boxes.isEmpty());
+  }
+
+  // Each "Пуск" redraws it from iteration 0; a failed run empties it and says why; a chosen
+  // point and a plotted range are shown, and a new run chooses neither.
+  void followsTheMainWindow() {
+    FormHarness f;
+    QVERIFY(Run(f, Entry{}));
+    QVERIFY(f.pick("Nomer", 2));  // chosen before the map exists: shown when it opens
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    QCOMPARE(view->chosenPoint(), 2);
+    QVERIFY(f.pick("Nomer", 4));
+    QCOMPARE(view->chosenPoint(), 4);
+    QVERIFY(f.typeInto("Nomer", "x"));
+    QCOMPARE(view->chosenPoint(), -1);
+
+    // The explorer's range 1 ... 3.
+    QVERIFY(f.press("CB2"));
+    QVERIFY(f.pick("Perem", 0));
+    QVERIFY(f.pick("CB3", 1));
+    QVERIFY(f.pick("CB4", 2));
+    QVERIFY(f.press("Bild"));
+    QCOMPARE(view->chosenRange(), std::make_pair(1, 3));
+    QVERIFY(f.press("CB2"));
+
+    map->setIteration(3);
+    const int firstCount = map->iterationCount();
+    QVERIFY(f.pressAll({"Button8", "Sh3Back"}));
+    f.type("Edit6", "0,2");
+    QVERIFY(f.pressAll({"Button3", "Sh2Next", "Pusk"}));
+    QCOMPARE(map->iteration(), 0);
+    QCOMPARE(map->iterationCount(), engine::Iterations.count);
+    QVERIFY(map->iterationCount() != firstCount);
+    QCOMPARE(view->chosenPoint(), -1);
+    QVERIFY(view->chosenRange().first > view->chosenRange().second);
+    QCOMPARE(view->run()->run.points.size(), static_cast<size_t>(engine::LastPoint + 1));
+
+    // A run that faults: the box as before, and the map empty, saying so.
+    QVERIFY(f.pressAll({"Button8", "Sh3Back"}));
+    f.type("Edit6", "1e103");
+    QVERIFY(f.pressAll({"Button3", "Sh2Next", "Pusk"}));
+    QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{Error("Floating point overflow.")});
+    QVERIFY(view->run() == nullptr);
+    QVERIFY(view->isHidden());
+    QCOMPARE(map->message(), QStringLiteral("Пуск прерван ошибкой: Floating point overflow. "
+                                            "Карта пуста."));
+    QCOMPARE(map->iterationCount(), 0);
+    QCOMPARE(map->iterationText(), QString());
+
+    // The next good run draws again.
+    QVERIFY(f.press("Sh3Back"));
+    f.type("Edit6", "0,1");
+    QVERIFY(f.pressAll({"Button3", "Sh2Next", "Pusk"}));
+    QVERIFY(view->run() != nullptr);
+    QCOMPARE(map->message(), QString());
+    QVERIFY(view->isVisibleTo(map));
+  }
+
+  // The replay of the squares with h = 1,5, whose first iteration halves the step once.
+  void stepsThroughTheIterations() {
+    FormHarness f;
+    QVERIFY(Run(f, SquaresHalving()));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    const int n = map->iterationCount();
+    QVERIFY(n >= 2);
+    auto* slider = Control<QSlider>(map, "IterationSlider");
+    QCOMPARE(slider->minimum(), 0);
+    QCOMPARE(slider->maximum(), n);
+
+    QVERIFY(Control<QToolButton>(map, "NextIteration")->isEnabled());
+    QTest::mouseClick(Control<QToolButton>(map, "NextIteration"), Qt::LeftButton);
+    QCOMPARE(map->iteration(), 1);
+    // By hand: the trial Step 1,5 reaches (1; 1), U = 3 against 1,5 at the start, so the step
+    // is halved once; Step 0,75 gives (0,25; 0,25), U = 1,125, d = -0,375, and the gradient
+    // there is (0,5; 0,5), |∇| = √0,5. The difference quotient with g = 0,01 is not exact in
+    // binary, which the last digits show.
+    QCOMPARE(map->iterationText(),
+             QStringLiteral("итерация 1: шаг 0,75, делений шага 1, "
+                            "d = -0,374999999999999, |∇| = 0,707106781186564"));
+    QVERIFY(std::abs(engine::Iterations.records[0].d + 0.375) < 1e-12);
+    QVERIFY(std::abs(engine::Iterations.records[0].gradNorm - std::sqrt(0.5)) < 1e-12);
+    const MapStep& step = map->view()->step();
+    QCOMPARE(step.k, 1);
+    QCOMPARE(step.from.at.x1, -0.5);
+    QCOMPARE(step.trials.size(), size_t{2});
+    QVERIFY(!step.trials[0].accepted);
+    QCOMPARE(step.trials[0].step, 1.5);
+    QCOMPARE(step.trials[0].x[0], 1.0);
+    QVERIFY(step.trials[1].accepted);
+    QCOMPARE(step.trials[1].x[1], 0.25);
+
+    // Iteration 2 starts from point 1, and its label reads that iteration's record.
+    QTest::mouseClick(Control<QToolButton>(map, "NextIteration"), Qt::LeftButton);
+    const engine::IterationRecord& second = engine::Iterations.records[1];
+    QCOMPARE(map->iterationText(),
+             QStringLiteral("итерация 2: шаг %1, делений шага %2, d = %3, |∇| = %4")
+                 .arg(FormHarness::Number(second.step), FormHarness::Int(second.halvings),
+                      FormHarness::Number(second.d), FormHarness::Number(second.gradNorm)));
+    QCOMPARE(map->view()->step().from.at.x1, engine::Trajectory[1][0]);
+
+    QTest::mouseClick(Control<QToolButton>(map, "LastIteration"), Qt::LeftButton);
+    QCOMPARE(map->iteration(), n);
+    QVERIFY(!Control<QToolButton>(map, "NextIteration")->isEnabled());
+    QTest::mouseClick(Control<QToolButton>(map, "PreviousIteration"), Qt::LeftButton);
+    QCOMPARE(map->iteration(), n - 1);
+    QTest::mouseClick(Control<QToolButton>(map, "FirstIteration"), Qt::LeftButton);
+    QCOMPARE(map->iteration(), 0);
+    QCOMPARE(map->iterationText(), QStringLiteral("итерация 0: начальная точка"));
+    QVERIFY(!Control<QToolButton>(map, "PreviousIteration")->isEnabled());
+  }
+
+  // The keys, on the map and on the slider: Right, Left, End, Home; Space plays and pauses.
+  void keys_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("on the map") << "MapView";
+    QTest::newRow("on the slider") << "IterationSlider";
+  }
+  void keys() {
+    QFETCH(QString, focus);
+    FormHarness f;
+    QVERIFY(Run(f, SquaresHalving()));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    QWidget* target = map->findChild<QWidget*>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    const int n = map->iterationCount();
+    QTest::keyClick(target, Qt::Key_Right);
+    QTest::keyClick(target, Qt::Key_Right);
+    QCOMPARE(map->iteration(), 2);
+    QTest::keyClick(target, Qt::Key_Left);
+    QCOMPARE(map->iteration(), 1);
+    QTest::keyClick(target, Qt::Key_End);
+    QCOMPARE(map->iteration(), n);
+    QTest::keyClick(target, Qt::Key_Right);
+    QCOMPARE(map->iteration(), n);
+    QTest::keyClick(target, Qt::Key_Home);
+    QCOMPARE(map->iteration(), 0);
+    QTest::keyClick(target, Qt::Key_Left);
+    QCOMPARE(map->iteration(), 0);
+
+    QTest::keyClick(target, Qt::Key_Space);
+    QVERIFY(map->playing());
+    QVERIFY(Control<QToolButton>(map, "PlayIteration")->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(map->iteration() >= 2, 3000);  // about two a second
+    QTest::keyClick(target, Qt::Key_Space);
+    QVERIFY(!map->playing());
+    const int paused = map->iteration();
+    QTest::qWait(2 * MapWindow::kPlayInterval);
+    QCOMPARE(map->iteration(), paused);
+
+    // Played to its end, the replay stops at the last iteration.
+    map->setIteration(n - 1);
+    QTest::mouseClick(Control<QToolButton>(map, "PlayIteration"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!map->playing(), 3000);
+    QCOMPARE(map->iteration(), n);
+  }
+
+  // Every control says what it is.
+  void accessibleNames() {
+    FormHarness f;
+    QVERIFY(Run(f, Entry{}));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    const QList<std::pair<const char*, QString>> names{{"IterationSlider", "Итерация"},
+                                                       {"FirstIteration", "Первая итерация"},
+                                                       {"PreviousIteration", "Предыдущая итерация"},
+                                                       {"NextIteration", "Следующая итерация"},
+                                                       {"LastIteration", "Последняя итерация"},
+                                                       {"PlayIteration", "Воспроизведение"}};
+    for (const auto& [name, accessible] : names)
+      QCOMPARE(Control<QWidget>(map, name)->accessibleName(), accessible);
+    for (QWidget* w : map->findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+      QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+      QCOMPARE(w->accessibleDescription(), w->objectName());
+    }
+  }
+
+  // The wheel zooms round the cursor, a drag pans, the button and a double click show the
+  // whole map again.
+  void zoomAndPan() {
+    FormHarness f;
+    QVERIFY(Run(f, Entry{}));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    const plot::DataRect whole = view->wholeRect();
+    QCOMPARE(view->viewRect(), whole);
+    const plot::Frame frame = view->frameFor(view->size());
+    const QPointF centre = frame.area.center();
+    const QPointF under = frame.ToData(centre);
+    QWheelEvent wheel(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    const plot::DataRect zoomed = view->viewRect();
+    QVERIFY(zoomed.xMax - zoomed.xMin < whole.xMax - whole.xMin);
+    // The point under the cursor stays under it.
+    const QPointF still = view->frameFor(view->size()).ToData(centre);
+    QVERIFY(std::abs(still.x() - under.x()) < 1e-9 * (whole.xMax - whole.xMin));
+    QVERIFY(std::abs(still.y() - under.y()) < 1e-9 * (whole.yMax - whole.yMin));
+
+    QTest::mousePress(view, Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseMove(view, centre.toPoint() + QPoint(40, 0));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, centre.toPoint() + QPoint(40, 0));
+    QVERIFY(view->viewRect().xMin < zoomed.xMin);  // the map moved right: we see more left
+    QCOMPARE(view->viewRect().yMin, zoomed.yMin);
+
+    QTest::mouseClick(Control<QPushButton>(map, "ResetView"), Qt::LeftButton);
+    QCOMPARE(view->viewRect(), whole);
+    QApplication::sendEvent(view, &wheel);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, centre.toPoint());
+    QCOMPARE(view->viewRect(), whole);
+  }
+
+  // "Сохранить…" writes the current view as the file's extension says; cancelling writes
+  // nothing.
+  void save_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("PNG") << "map.png";
+    QTest::newRow("SVG") << "map.svg";
+    QTest::newRow("no extension: PNG") << "map";
+  }
+  void save() {
+    QFETCH(QString, file);
+    FormHarness f;
+    QVERIFY(Run(f, SquaresHalving()));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    map->setIteration(1);
+    QTemporaryDir dir;
+    f.dialogs.fileAnswer = dir.filePath(file);
+    QTest::mouseClick(Control<QPushButton>(map, "SaveMap"), Qt::LeftButton);
+    QCOMPARE(f.dialogs.fileQuestions, QStringList{"Сохранить карту"});
+    QVERIFY(f.dialogs.boxes.isEmpty());
+    const QString written = file.contains('.') ? dir.filePath(file) : dir.filePath(file + ".png");
+    if (written.endsWith(".svg")) {
+      QVERIFY(ParsesAsSvg(written));
+    } else {
+      QImageReader reader(written);
+      QCOMPARE(reader.format(), QByteArray("png"));
+      const QImage image = reader.read();
+      QCOMPARE(image.size(), map->view()->size());
+    }
+
+    f.dialogs.fileAnswer.clear();
+    const int files = QDir(dir.path()).entryList(QDir::Files).size();
+    QTest::mouseClick(Control<QPushButton>(map, "SaveMap"), Qt::LeftButton);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), files);
+  }
+
+  // The chart's menu: the points to the clipboard, everything in view again, the chart saved.
+  void chartMenu() {
+    FormHarness f;
+    QVERIFY(Run(f, Entry{}));
+    f.chart()->copyAction()->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), engine::LastPoint + 1);
+    for (int k = 0; k <= engine::LastPoint; ++k) {
+      const auto& p = engine::Trajectory[k];
+      QCOMPARE(lines[k], FormHarness::Int(k) + '\t' + FormHarness::Number(p[0]) + '\t' +
+                             FormHarness::Number(p[1]) + '\t' + FormHarness::Number(p[2]));
+    }
+    QCOMPARE(lines[0], QStringLiteral("0\t-0,5\t-0,5\t3,875"));
+
+    QRectF left = f.chart()->chart()->plotArea();
+    left.setWidth(left.width() / 3);
+    f.chart()->chart()->zoomIn(left);
+    QVERIFY(f.chart()->chart()->isZoomed());
+    f.chart()->showAllAction()->trigger();
+    QVERIFY(!f.chart()->chart()->isZoomed());
+
+    QTemporaryDir dir;
+    for (const QString& file : {QStringLiteral("chart.png"), QStringLiteral("chart.svg")}) {
+      f.dialogs.fileAnswer = dir.filePath(file);
+      f.chart()->saveAction()->trigger();
+      if (file.endsWith(".svg")) {
+        QVERIFY(ParsesAsSvg(dir.filePath(file)));
+      } else {
+        const QImage image(dir.filePath(file));
+        QCOMPARE(image.size(), f.chart()->size());
+      }
+    }
+    QCOMPARE(f.dialogs.fileQuestions, (QStringList{"Сохранить график", "Сохранить график"}));
+    QVERIFY(f.dialogs.boxes.isEmpty());
+  }
+
+  // Without coordinates there is nothing to draw, and the window says so.
+  void noVariables() {
+    FormHarness f;
+    QVERIFY(f.pressAll({"Start", "tab2", "Pusk"}));
+    QCOMPARE(engine::VarCount, 0);
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    QCOMPARE(map->message(),
+             QStringLiteral("Нечего рисовать: у функции нет введённых переменных."));
+    QVERIFY(map->view()->isHidden());
+    QCOMPARE(map->iterationCount(), 0);
+    QVERIFY(!Control<QPushButton>(map, "SaveMap")->isEnabled());
+  }
+
+  // Hostile data: the map draws, zooms and replays every iteration without a box and with
+  // finite frames; the level lines are computed once per run, not per step or zoom.
+  void hostileData_data() {
+    QTest::addColumn<Entry>("entry");
+    Entry huge;
+    huge.func = 2;
+    huge.low1 = huge.low2 = "-1e300";
+    huge.high1 = huge.high2 = "1e300";
+    QTest::newRow("interval of ±1e300") << huge;
+    Entry flat;
+    flat.low1 = flat.high1 = "-0,5";
+    QTest::newRow("interval of zero width") << flat;
+    Entry full;
+    full.func = 2;
+    full.h = "0,01";
+    QTest::newRow("a store of 100 points") << full;
+    Entry overflow;
+    overflow.x1 = overflow.x2 = "1e100";
+    overflow.low1 = overflow.low2 = "-1e200";
+    overflow.high1 = overflow.high2 = "1e200";
+    overflow.h = "1e-200";
+    QTest::newRow("values that overflow when sampled") << overflow;
+  }
+  void hostileData() {
+    QFETCH(Entry, entry);
+    FormHarness f;
+    QVERIFY(Run(f, entry));
+    f.dialogs.boxes.clear();  // the full store's warning or the range check's notice
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    QVERIFY(view->run());
+    const int computed = view->levelComputations();
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    for (int k = 0; k <= map->iterationCount(); ++k) {
+      map->setIteration(k);
+      QPainter painter(&image);
+      view->paintPicture(painter, image.size());
+    }
+    view->zoomAt(view->rect().center(), 1e6);
+    view->zoomAt(view->rect().center(), 1e-12);
+    view->grab();
+    const plot::DataRect r = view->viewRect();
+    for (double v : {r.xMin, r.xMax, r.yMin, r.yMax}) QVERIFY(std::isfinite(v));
+    QVERIFY(r.xMin < r.xMax && r.yMin < r.yMax);
+    QCOMPARE(view->levelComputations(), computed);
+    QVERIFY2(f.dialogs.boxes.isEmpty(), qPrintable(f.dialogs.boxes.value(0).text));
+  }
+
+  // Points at ±1e300 cannot come from a run (every test function overflows there), but a map
+  // must draw them: a run made up of such points, its trials as far, on the view alone.
+  void pointsAtTheEdgeOfDouble() {
+    auto made = std::make_shared<MapRun>();
+    plot::Run& r = made->run;
+    r.function = 2;
+    r.varCount = 2;
+    r.points = {{{1e300, -1e300}, 1}, {{-1e300, 1e300}, 2}, {{0, 0}, 1}};
+    r.inRange = false;
+    r.outside = plot::XY{1.7e308, 1.7e308};
+    r.low = {-1, -1};
+    r.high = {1, 1};
+    engine::IterationLog& log = made->iterations;
+    log.trials = {{{-1e300, 1e300}, 1e300, 1, 0, true},
+                  {{1e308, -1e308}, 1e300, 1, 0, false},
+                  {{0, 0}, 5e299, 1, 0, true},
+                  {{1.7e308, 1.7e308}, 1, 1, 0, true}};
+    log.records[0] = {1, 1e300, 0, 0, 1e300, 1, 0, 1};
+    log.records[1] = {2, 5e299, 1, -1, 0, 2, 1, 2};
+    log.records[2] = {3, 1, 0, 0, 0, 1, 3, 1};
+    log.count = 3;
+    r.iterations.assign(log.records.begin(), log.records.begin() + 3);
+
+    MapView view;
+    view.resize(700, 500);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setRun(made);
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int k = 0; k <= made->IterationCount(); ++k) {
+      view.setStep(MapStep::Of(*made, k, ','));
+      view.choosePoint(k);
+      view.chooseRange(0, k);
+      QPainter painter(&image);
+      view.paintPicture(painter, image.size());
+    }
+    for (double factor : {1e6, 1e6, 1e-20, 1e20}) {
+      view.zoomAt(QPointF(350, 250), factor);
+      const plot::DataRect v = view.viewRect();
+      for (double e : {v.xMin, v.xMax, v.yMin, v.yMax}) QVERIFY(std::isfinite(e));
+      QVERIFY(v.xMin < v.xMax && v.yMin < v.yMax);
+      view.repaint();
+    }
+    QCOMPARE(view.levelComputations(), 1);
+  }
+};
+
+QTEST_MAIN(TestMap)
+#include "test_map.moc"
