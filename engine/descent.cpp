@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/descent.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "runtime/fpu.h"
@@ -22,6 +24,7 @@ int LastPoint = 0;
 bool InRange = true;
 double GradNorm = 0.0;
 IterationLog Iterations;
+StopReason Stop = StopReason::Tolerance;
 
 namespace {
 
@@ -35,6 +38,22 @@ long double ValueOrZero(int funcIndex, const Vector& point) {
 }  // namespace
 
 void SetWarningHandler(WarningHandler handler) { warningHandler = std::move(handler); }
+
+const char* StopName(StopReason reason) {
+  switch (reason) {
+    case StopReason::Tolerance:
+      return "tolerance";
+    case StopReason::Range:
+      return "range";
+    case StopReason::Limit:
+      return "limit";
+    case StopReason::StoreFull:
+      return "store_full";
+    case StopReason::Stalled:
+      return "stalled";
+  }
+  return "";
+}
 
 double PartialDerivative(int funcIndex, int i) {
   for (int k = 0; k < VarCount; ++k) {
@@ -96,13 +115,39 @@ double NormOf(const Vector& gradient) {
   return StoreDouble(SquareRoot(sum));
 }
 
+// Keeps a trial of the current iteration: the first MaxTrials - 1 in order, and the latest in
+// the last slot once more were made.
+void KeepTrial(int firstTrial, int trialCount, double step, long double value, double d) {
+  const TrialRecord trial{XNext, step, static_cast<double>(value), d, false};
+  if (trialCount < MaxTrials) {
+    Iterations.trials.push_back(trial);
+  } else {
+    Iterations.trials[firstTrial + MaxTrials - 1] = trial;
+  }
+}
+
+// The gradient norm at X for the record of an iteration that stalled before any move, when
+// the run has not computed it yet; a norm beyond the double range is kept as infinity.
+double NormAtStart(const Vector& gradient) {
+  try {
+    return NormOf(gradient);
+  } catch (const runtime::EOverflow&) {
+    return std::numeric_limits<double>::infinity();
+  }
+}
+
 }  // namespace
 
 void RunDescent(int funcIndex) {
   LastPoint = 0;
   InRange = true;
   Trajectory.assign(MaxPoints, TrajectoryPoint{});
-  Iterations = IterationLog{};
+  Iterations.count = 0;
+  Iterations.hasRejected = false;
+  Iterations.firstRejected = {};
+  Iterations.trials.clear();
+  Iterations.stalled.reset();
+  Stop = StopReason::Tolerance;
   double step = StepFactor;
   bool stopRun = false;
   bool storeFull = false;
@@ -125,11 +170,14 @@ void RunDescent(int funcIndex) {
     double d = 0.0;
     long double candidateValue = 0.0L;
     bool stalled = false;
+    const int firstTrial = static_cast<int>(Iterations.trials.size());
+    int trialCount = 0;
     for (;;) {
       MoveAlong(gradient, step);
       candidateValue = ValueOrZero(funcIndex, XNext);
       if (!previousValue) previousValue = ValueOrZero(funcIndex, XPrev);
       d = StoreDouble(candidateValue - *previousValue);
+      KeepTrial(firstTrial, trialCount++, step, candidateValue, d);
       if (!(d > 0.0)) break;
       if (!Iterations.hasRejected) {
         Iterations.hasRejected = true;
@@ -143,7 +191,15 @@ void RunDescent(int funcIndex) {
       step = StoreDouble(step * 0.5L);
       ++halvings;
     }
-    if (stalled) break;
+    const int storedTrials = std::min(trialCount, MaxTrials);
+    if (stalled) {
+      const double norm = LastPoint > 0 ? GradNorm : NormAtStart(gradient);
+      Iterations.stalled = IterationRecord{LastPoint + 1, step,       trialCount, d,
+                                           norm,          trialCount, firstTrial, storedTrials};
+      Stop = StopReason::Stalled;
+      break;
+    }
+    Iterations.trials.back().accepted = true;
 
     if (CheckRange && CandidateOutside()) {
       InRange = false;
@@ -160,7 +216,8 @@ void RunDescent(int funcIndex) {
     if (!(GradNorm >= Tolerance)) stopRun = true;
     ++LastPoint;
     if (PointLimit != -1.0 && static_cast<double>(LastPoint) == PointLimit) stopRun = true;
-    Iterations.records[Iterations.count++] = {LastPoint, step, halvings, d, GradNorm};
+    Iterations.records[Iterations.count++] = {LastPoint, step,       halvings,   d,
+                                              GradNorm,  trialCount, firstTrial, storedTrials};
 
     if (LastPoint > MaxPoints - 1) {
       if (warningHandler) warningHandler(StoreFullWarning);
@@ -174,6 +231,13 @@ void RunDescent(int funcIndex) {
   }
 
   if (storeFull || !InRange) --LastPoint;
+  if (storeFull) {
+    Stop = StopReason::StoreFull;
+  } else if (!InRange) {
+    Stop = StopReason::Range;
+  } else if (Stop != StopReason::Stalled) {
+    Stop = GradNorm >= Tolerance ? StopReason::Limit : StopReason::Tolerance;
+  }
 
   for (int j = 0; j <= LastPoint; ++j) {
     for (int k = 0; k < VarCount; ++k) XNext[k] = Trajectory[j][k];
@@ -197,6 +261,7 @@ void ResetState() {
   InRange = true;
   GradNorm = 0.0;
   Iterations = IterationLog{};
+  Stop = StopReason::Tolerance;
   warningHandler = nullptr;
 }
 

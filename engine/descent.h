@@ -11,6 +11,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,22 +45,56 @@ inline constexpr const char* StoreFullWarning = "Предел превышен .
 using WarningHandler = std::function<void(const std::string&)>;
 void SetWarningHandler(WarningHandler handler);
 
-// What one iteration did, for a student checking a hand calculation. The record of the last
-// run is kept until the next one; an iteration cut short by a fault is not recorded.
+// What one iteration did, for a student checking a hand calculation and for the map of the
+// run. The record of the last run is kept until the next one; an iteration cut short by a
+// fault is not recorded. Every value is the one the run itself computed.
+inline constexpr int MaxTrials = 64;  // trials stored per iteration
+
+struct TrialRecord {
+  Vector x;       // the candidate (XNext of that trial)
+  double step;    // the Step it was made with
+  double value;   // its objective value as the step test saw it (no value counts as 0)
+  double d;       // value minus the objective value of the point before X
+  bool accepted;  // the trial that ended the halving
+};
+
 struct IterationRecord {
   int move;         // the number the new point gets
-  double step;      // Step of the accepted trial
+  double step;      // Step of the accepted trial (of the last trial when stalled)
   int halvings;     // rejected trials in this iteration
   double d;         // objective difference of the accepted candidate against XPrev
-  double gradNorm;  // at the new current point
+  double gradNorm;  // at the new current point (at X when stalled)
+  int trialCount;   // trials made, halvings + 1
+  int firstTrial;   // index into IterationLog::trials of its first stored trial
+  // min(trialCount, MaxTrials): when more trials were made, the first MaxTrials - 1 are
+  // kept and the final one takes the last slot.
+  int storedTrials;
 };
+
 struct IterationLog {
+  // Record i made point i + 1 from point i. A run that leaves the interval records the move
+  // whose candidate lies outside, a full store records move 100; neither point is stored.
   std::array<IterationRecord, MaxPoints + 1> records{};
   int count = 0;
   bool hasRejected = false;  // whether any trial was rejected; firstRejected is the first
   Vector firstRejected{};
+  std::vector<TrialRecord> trials;  // the stored trials of every iteration, in order
+  // The iteration that ended the run because halving could no longer move X: every trial
+  // rejected, no move made. Its move is the number the point would have had.
+  std::optional<IterationRecord> stalled;
+
+  std::span<const TrialRecord> TrialsOf(const IterationRecord& record) const {
+    return std::span<const TrialRecord>(trials).subspan(record.firstTrial, record.storedTrials);
+  }
 };
 extern IterationLog Iterations;
+
+// Why the last run ended. When several rules hold at the same move the first of this list
+// names it: the full store, the interval, the tolerance, the point limit.
+enum class StopReason { Tolerance, Range, Limit, StoreFull, Stalled };
+extern StopReason Stop;
+// "tolerance", "range", "limit", "store_full", "stalled"
+const char* StopName(StopReason reason);
 
 double PartialDerivative(int funcIndex, int i);
 void TrialMove(int funcIndex, double step);

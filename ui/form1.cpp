@@ -12,6 +12,7 @@
 
 #include "engine/descent.h"
 #include "runtime/conversions.h"
+#include "runtime/markformat.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
 #include "ui_form1.h"
@@ -25,10 +26,7 @@ int ChosenVar = 0;
 char DecimalSeparator = '.';
 
 char SystemDecimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
-  if (point.size() == 1 && point.front().unicode() < 0x80)
-    return static_cast<char>(point.front().unicode());
-  return '.';
+  return runtime::DecimalSeparatorFor(QLocale::system().decimalPoint().toStdString());
 }
 
 void ResetState() {

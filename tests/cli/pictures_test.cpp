@@ -19,17 +19,21 @@
 #include <vector>
 
 #include "cli/companion.h"
-#include "cli/picture_math.h"
 #include "engine/descent.h"
+#include "plot/run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using cli::pictures::kMapSize;
-using cli::pictures::kValuesSize;
-using cli::pictures::MapFrame;
-using cli::pictures::PlotFrame;
-using cli::pictures::ValuesFrame;
+using plot::kMapSize;
+using plot::kValuesSize;
+using PlotFrame = plot::Frame;
+
+// The frames of the engine's last run, as the pictures of minimizer-cli use them.
+PlotFrame MapFrame(QSize size, int function) {
+  return plot::MapFrame(plot::RunFromEngine(function), size);
+}
+PlotFrame ValuesFrame(QSize size) { return plot::ValuesFrame(plot::RunFromEngine(0), size); }
 
 class TempDir {
  public:
@@ -125,14 +129,14 @@ bool HasText(const Svg& svg, const QString& text) {
 
 // The SVG writes coordinates with six significant digits: a thousandth of a pixel.
 double Tolerance(const PlotFrame& frame, bool horizontal) {
-  return horizontal ? 2e-3 * (frame.xMax - frame.xMin) / frame.area.width()
-                    : 2e-3 * (frame.yMax - frame.yMin) / frame.area.height();
+  return horizontal ? 2e-3 * (frame.data.xMax - frame.data.xMin) / frame.area.width()
+                    : 2e-3 * (frame.data.yMax - frame.data.yMin) / frame.area.height();
 }
 
 double Coordinate(const engine::Vector& v, int k) { return k < engine::VarCount ? v[k] : 0.0; }
 
 bool Shows(const PlotFrame& frame, double x, double y) {
-  return frame.xMin < x && x < frame.xMax && frame.yMin < y && y < frame.yMax;
+  return frame.data.xMin < x && x < frame.data.xMax && frame.data.yMin < y && y < frame.data.yMax;
 }
 
 // ---- The map of a run -----------------------------------------------------------------------
@@ -155,7 +159,8 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
 
   const Svg svg = ReadSvg(dir / "map.svg");
   EXPECT_EQ(svg.viewBox, QSizeF(kMapSize));
-  const PlotFrame frame = MapFrame(kMapSize);
+  const int function = std::stoi(GetParam().args[1]);
+  const PlotFrame frame = MapFrame(kMapSize, function);
   const int points = engine::LastPoint + 1;
 
   // One point is a marked dot and no line; otherwise the one polyline is the path.
@@ -198,7 +203,6 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
     EXPECT_TRUE(Shows(frame, Coordinate(r, 0), Coordinate(r, 1)));
   }
 
-  const int function = std::stoi(GetParam().args[1]);
   EXPECT_TRUE(HasText(svg, QString::fromUtf8(engine::FuncText[function])));
   const QString mark = engine::InRange ? QStringLiteral("%1 — минимум").arg(engine::LastPoint)
                                        : QStringLiteral("следующая точка вне диапазона");
@@ -291,7 +295,7 @@ TEST(MapPng, HasTheRequestedSizeAndShowsTheStartAndTheMinimum) {
   EXPECT_EQ(image.size(), size);
   EXPECT_GT(InkedPixels(image), size.width() * size.height() / 50);
 
-  const PlotFrame frame = MapFrame(size);
+  const PlotFrame frame = MapFrame(size, 2);
   const QColor start = image.pixelColor(frame.ToPixel(-0.5, -0.5).toPoint());
   EXPECT_GT(start.green(), start.red() + 60) << "the start's green marker";
   const QColor minimum = image.pixelColor(
@@ -361,127 +365,5 @@ const FailureCase kFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Paths, PictureFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// ---- Numbers and level lines ----------------------------------------------------------------
-
-struct MarkCase {
-  double value;
-  const char* text;
-};
-
-class Mark : public ::testing::TestWithParam<MarkCase> {};
-
-TEST_P(Mark, FollowsTheChartFormat) {
-  EXPECT_EQ(cli::pictures::FormatMark(GetParam().value), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, Mark,
-    ::testing::Values(MarkCase{0, "0"}, MarkCase{1.5, "1.5"}, MarkCase{1.00001742245719, "1"},
-                      MarkCase{-3.99999218814215, "-4"}, MarkCase{3.875, "3.875"},
-                      MarkCase{0.0625, "0.063"}, MarkCase{-0.0625, "-0.063"},
-                      MarkCase{0.0005, "0.001"}, MarkCase{-0.0004, "0"},
-                      MarkCase{8.28320755682937e-6, "0"}, MarkCase{999.9996, "1,000"},
-                      MarkCase{1234.5678, "1,234.568"}, MarkCase{-1234567.25, "-1,234,567.25"},
-                      MarkCase{1e20, "100,000,000,000,000,000,000"},
-                      MarkCase{123456789012.345678, "123,456,789,012.346"},
-                      MarkCase{1234567890123.45678, "1,234,567,890,123.46"}));
-
-struct TicksCase {
-  double low, high;
-  int target;
-  double step, first, last;
-  size_t count;
-};
-
-class AxisTicks : public ::testing::TestWithParam<TicksCase> {};
-
-TEST_P(AxisTicks, AreRoundMultiplesInsideTheRange) {
-  const TicksCase& c = GetParam();
-  const cli::pictures::Ticks ticks = cli::pictures::NiceTicks(c.low, c.high, c.target);
-  EXPECT_DOUBLE_EQ(ticks.step, c.step);
-  ASSERT_EQ(ticks.values.size(), c.count);
-  if (c.count == 0) return;  // an empty range has no ticks
-  EXPECT_DOUBLE_EQ(ticks.values.front(), c.first);
-  EXPECT_DOUBLE_EQ(ticks.values.back(), c.last);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ranges, AxisTicks,
-                         ::testing::Values(TicksCase{-1.1, 1.1, 8, 0.2, -1.0, 1.0, 11},
-                                           TicksCase{0, 22, 12, 2, 0, 22, 12},
-                                           TicksCase{-4.3, 4.1, 7, 1, -4, 4, 9},
-                                           TicksCase{0.999, 1.001, 4, 0.0005, 0.999, 1.001, 5},
-                                           TicksCase{-9e15, 0, 9, 1e15, -9e15, 0, 10},
-                                           TicksCase{1, 1, 8, 0, 0, 0, 0}));
-
-TEST(AxisTicks, TextHasTheStepsDecimalsAndNoNegativeZero) {
-  using cli::pictures::TickText;
-  EXPECT_EQ(TickText(0.2, 0.2), "0.2");
-  EXPECT_EQ(TickText(1.0, 0.2), "1.0");
-  EXPECT_EQ(TickText(-1e-17, 0.2), "0.0");
-  EXPECT_EQ(TickText(20, 20), "20");
-  EXPECT_EQ(TickText(0.9995, 0.0005), "0.9995");
-  EXPECT_EQ(TickText(-8e15, 1e15), "-8e+15");
-  EXPECT_EQ(TickText(1.25e-6, 1e-8), "1.25e-06");
-  EXPECT_EQ(TickText(0, 1e15), "0");
-}
-
-// f = x^2 + y^2 sampled on [-1, 1]^2: the level r^2 is a circle of radius r.
-cli::pictures::Grid Paraboloid(int nodes) {
-  cli::pictures::Grid grid{nodes, nodes, {}};
-  for (int j = 0; j < nodes; ++j) {
-    for (int i = 0; i < nodes; ++i) {
-      const double x = -1 + 2.0 * i / (nodes - 1), y = -1 + 2.0 * j / (nodes - 1);
-      grid.values.push_back(x * x + y * y);
-    }
-  }
-  return grid;
-}
-
-TEST(LevelLines, CircleOfAParaboloidIsOneClosedLineOnTheCircle) {
-  const int nodes = 101;
-  const cli::pictures::Grid grid = Paraboloid(nodes);
-  for (double r : {0.05, 0.5, 0.9}) {
-    const auto lines = cli::pictures::LevelLines(grid, r * r);
-    ASSERT_EQ(lines.size(), 1u) << r;
-    const auto& line = lines.front();
-    EXPECT_GT(line.size(), 8u);
-    EXPECT_DOUBLE_EQ(line.front().i, line.back().i);
-    EXPECT_DOUBLE_EQ(line.front().j, line.back().j);
-    for (const auto& p : line) {
-      const double x = -1 + 2 * p.i / (nodes - 1), y = -1 + 2 * p.j / (nodes - 1);
-      const double spacing = 2.0 / (nodes - 1);
-      EXPECT_NEAR(std::hypot(x, y), r, spacing * spacing / (4 * r)) << r;
-    }
-  }
-}
-
-TEST(LevelLines, LineCutByTheGridsEdgeOrByMissingValuesIsOpen) {
-  cli::pictures::Grid grid = Paraboloid(41);
-  EXPECT_EQ(cli::pictures::LevelLines(grid, 1.5).size(), 4u) << "four arcs in the corners";
-  for (int j = 0; j < grid.rows; ++j) grid.values[j * grid.columns + 20] = NAN;
-  const auto halves = cli::pictures::LevelLines(grid, 0.25);
-  ASSERT_EQ(halves.size(), 2u) << "the circle cut along x = 0";
-  for (const auto& half : halves) {
-    EXPECT_GT(std::hypot(half.front().i - half.back().i, half.front().j - half.back().j), 10);
-  }
-}
-
-TEST(ChooseLevels, CrowdAroundTheMinimumAndStayBetweenTheExtremes) {
-  const cli::pictures::Grid grid = Paraboloid(201);
-  const std::vector<double> levels = cli::pictures::ChooseLevels(grid.values, 16);
-  ASSERT_EQ(levels.size(), 16u);
-  EXPECT_GT(levels.front(), 0);
-  EXPECT_LT(levels.back(), 2);
-  for (size_t k = 1; k < levels.size(); ++k) {
-    EXPECT_GT(levels[k], levels[k - 1]);
-    // Each gap is at least as wide as the one below it, and the first level lies far inside.
-    if (k >= 2) {
-      EXPECT_GE(levels[k] - levels[k - 1], levels[k - 1] - levels[k - 2]);
-    }
-  }
-  EXPECT_LT(std::sqrt(levels.front()), 0.05) << "the innermost circle's radius";
-  EXPECT_TRUE(cli::pictures::ChooseLevels(std::vector<double>(50, 3.0), 16).empty());
-}
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -341,6 +343,201 @@ INSTANTIATE_TEST_SUITE_P(
                     NoCoordinatesCase{"squares_initial_tolerance", 2, 0.0, 99, true, 1},
                     NoCoordinatesCase{"squares_positive_tolerance", 2, 0.01, 1, false, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What each iteration recorded against what the run stored: the accepted trial of move i is
+// point i (while that point is stored), every trial before it was worse than the point before
+// X, each halving halves the Step, and the stop reason names the rule that ended the run.
+struct TrialCase {
+  const char* name;
+  int funcIndex;
+  std::function<void()> changes;
+  StopReason stop;
+  int moves;                 // records of the run
+  bool lastOutside = false;  // the last record's candidate left the interval
+};
+
+void PrintTo(const TrialCase& c, std::ostream* os) { *os << c.name; }
+
+class DescentTrials : public testing::TestWithParam<TrialCase> {
+ protected:
+  void SetUp() override { LoadDefaults(); }
+  void TearDown() override { ResetState(); }
+};
+
+bool Outside(const Vector& x) {
+  for (int k = 0; k < VarCount; ++k) {
+    if (x[k] < RangeLow[k] || x[k] > RangeHigh[k]) return true;
+  }
+  return false;
+}
+
+TEST_P(DescentTrials, RecordEveryTrialTheRunMade) {
+  const TrialCase& c = GetParam();
+  c.changes();
+  RunDescent(c.funcIndex);
+
+  EXPECT_EQ(Stop, c.stop) << StopName(Stop);
+  ASSERT_EQ(Iterations.count, c.moves);
+  EXPECT_EQ(Iterations.stalled.has_value(), c.stop == StopReason::Stalled);
+  int next = 0;  // where the next iteration's trials begin
+  bool seenRejected = false;
+  auto checkTrials = [&](const IterationRecord& r, int i, bool stalled) -> TrialRecord {
+    SCOPED_TRACE("iteration " + std::to_string(r.move));
+    EXPECT_EQ(r.firstTrial, next);
+    EXPECT_EQ(r.trialCount, stalled ? r.halvings : r.halvings + 1);
+    EXPECT_EQ(r.storedTrials, std::min(r.trialCount, MaxTrials));
+    next += r.storedTrials;
+    const std::span<const TrialRecord> trials = Iterations.TrialsOf(r);
+    EXPECT_EQ(trials.size(), static_cast<size_t>(r.storedTrials));
+    if (trials.empty()) return TrialRecord{};
+    // The point before X: the start for the first two moves.
+    const long double before = Trajectory[std::max(i - 1, 0)][2];
+    for (size_t t = 0; t < trials.size(); ++t) {
+      const TrialRecord& trial = trials[t];
+      const bool last = t + 1 == trials.size();
+      EXPECT_EQ(trial.accepted, last && !stalled) << t;
+      EXPECT_EQ(trial.d, static_cast<double>(trial.value - before)) << t;
+      if (!trial.accepted) {
+        EXPECT_GT(trial.d, 0.0) << t;
+      }
+      if (t > 0 && (t < static_cast<size_t>(MaxTrials) - 1 || !last)) {
+        EXPECT_EQ(trial.step, trials[t - 1].step * 0.5) << t;
+      }
+      if (!seenRejected && !trial.accepted) {
+        seenRejected = true;
+        EXPECT_EQ(trial.x, Iterations.firstRejected);
+      }
+    }
+    EXPECT_EQ(trials.back().step, r.step);
+    EXPECT_EQ(trials.back().d, r.d);
+    return trials.back();
+  };
+  for (int i = 0; i < Iterations.count; ++i) {
+    const IterationRecord& r = Iterations.records[i];
+    EXPECT_EQ(r.move, i + 1);
+    const TrialRecord accepted = checkTrials(r, i, false);
+    if (r.move <= LastPoint) {
+      EXPECT_EQ(accepted.x[0], Trajectory[r.move][0]) << r.move;
+      EXPECT_EQ(accepted.x[1], Trajectory[r.move][1]) << r.move;
+      EXPECT_EQ(accepted.value, Trajectory[r.move][2]) << r.move;
+    }
+  }
+  if (Iterations.stalled) {
+    EXPECT_EQ(Iterations.stalled->move, LastPoint + 1);
+    const TrialRecord last = checkTrials(*Iterations.stalled, LastPoint, true);
+    EXPECT_EQ(last.x[0], Trajectory[LastPoint][0]) << "the last trial did not move X";
+    EXPECT_EQ(last.x[1], Trajectory[LastPoint][1]);
+  }
+  EXPECT_EQ(Iterations.trials.size(), static_cast<size_t>(next));
+  EXPECT_EQ(Iterations.hasRejected, seenRejected);
+  if (c.moves > 0) {
+    const IterationRecord& final = Iterations.records[c.moves - 1];
+    EXPECT_EQ(Outside(Iterations.TrialsOf(final).back().x), c.lastOutside);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DescentTrials,
+    testing::Values(TrialCase{.name = "squares_defaults",
+                              .funcIndex = 2,
+                              .changes = kNoChange,
+                              .stop = StopReason::Tolerance,
+                              .moves = 23},
+                    TrialCase{.name = "squares_halving_at_the_first_move",
+                              .funcIndex = 2,
+                              .changes = [] { StepFactor = 1.5; },
+                              .stop = StopReason::Tolerance,
+                              .moves = 8},
+                    TrialCase{.name = "mixed_compares_with_point_before",
+                              .funcIndex = 1,
+                              .changes =
+                                  [] {
+                                    StartPoint = {-1.5, 1.0, 0, 0, 0};
+                                    RangeLow = {-3, -3, 0, 0, 0};
+                                    RangeHigh = {3, 3, 0, 0, 0};
+                                    StepFactor = 0.7;
+                                  },
+                              .stop = StopReason::Tolerance,
+                              .moves = 7},
+                    TrialCase{.name = "cubic_limit_1",
+                              .funcIndex = 0,
+                              .changes = [] { PointLimit = 1; },
+                              .stop = StopReason::Limit,
+                              .moves = 1},
+                    TrialCase{.name = "outside_later",
+                              .funcIndex = 0,
+                              .changes =
+                                  [] {
+                                    RangeHigh = {0.9, 1, 0, 0, 0};
+                                  },
+                              .stop = StopReason::Range,
+                              .moves = 7,
+                              .lastOutside = true},
+                    TrialCase{.name = "outside_at_first_move",
+                              .funcIndex = 1,
+                              .changes =
+                                  [] {
+                                    StartPoint = {0.5, 0.5, 0, 0, 0};
+                                    RangeLow = {0, 0, 0, 0, 0};
+                                    StepFactor = 0.5;
+                                  },
+                              .stop = StopReason::Range,
+                              .moves = 1,
+                              .lastOutside = true},
+                    TrialCase{.name = "store_full",
+                              .funcIndex = 2,
+                              .changes = [] { StepFactor = 0.01; },
+                              .stop = StopReason::StoreFull,
+                              .moves = 100},
+                    TrialCase{.name = "limit_100_is_the_full_store",
+                              .funcIndex = 2,
+                              .changes =
+                                  [] {
+                                    StepFactor = 0.01;
+                                    PointLimit = 100;
+                                  },
+                              .stop = StopReason::StoreFull,
+                              .moves = 100},
+                    TrialCase{.name = "cubic_stalled_halving",
+                              .funcIndex = 0,
+                              .changes =
+                                  [] {
+                                    StartPoint = {-0.5, 1, 0, 0, 0};
+                                    RangeLow = {-100, -100, 0, 0, 0};
+                                    RangeHigh = {100, 100, 0, 0, 0};
+                                    StepFactor = 1.5;
+                                  },
+                              .stop = StopReason::Stalled,
+                              .moves = 2},
+                    // About a hundred halvings bring a step of 1e30 down to the scale of the
+                    // interval: the store keeps 64 of them, the last one the accepted trial.
+                    TrialCase{.name = "extreme_halving_keeps_64_trials",
+                              .funcIndex = 2,
+                              .changes = [] { StepFactor = 1e30; },
+                              .stop = StopReason::Tolerance,
+                              .moves = 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Descent, ExtremeHalvingKeepsTheFirstTrialsAndTheLast) {
+  StepFactor = 1e30;
+  RunDescent(2);
+  const IterationRecord& first = Iterations.records[0];
+  ASSERT_GT(first.trialCount, MaxTrials);
+  ASSERT_EQ(first.storedTrials, MaxTrials);
+  const std::span<const TrialRecord> trials = Iterations.TrialsOf(first);
+  EXPECT_EQ(trials[MaxTrials - 2].step, std::ldexp(1e30, -(MaxTrials - 2)));
+  EXPECT_EQ(trials[MaxTrials - 1].step, first.step);
+  EXPECT_EQ(first.step, std::ldexp(1e30, -first.halvings));
+  EXPECT_TRUE(trials[MaxTrials - 1].accepted);
+}
+
+TEST(DescentStop, NamesEveryReason) {
+  EXPECT_STREQ(StopName(StopReason::Tolerance), "tolerance");
+  EXPECT_STREQ(StopName(StopReason::Range), "range");
+  EXPECT_STREQ(StopName(StopReason::Limit), "limit");
+  EXPECT_STREQ(StopName(StopReason::StoreFull), "store_full");
+  EXPECT_STREQ(StopName(StopReason::Stalled), "stalled");
+}
 
 TEST(DescentDerivative, MatchesTheDifferenceQuotientOfEachFunction) {
   LoadDefaults();

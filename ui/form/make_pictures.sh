@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Rebuilds the welcome pictures and the icon in ui/form from make_pictures.cpp (Qt Gui only).
-# Usage: ui/form/make_pictures.sh [output directory, default ui/form]
+# Rebuilds the welcome pictures and the icon in ui/form, and the desktop icons in
+# packaging/icons, from make_pictures.cpp (the engine's runs drawn by the plot library).
+# Usage: ui/form/make_pictures.sh [ui/form output directory [icons output directory]]
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 out=${1:-$here}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+icons=${2:-$root/packaging/icons}
+mkdir -p "$icons"
 
-# shellcheck disable=SC2046  # pkg-config's flags are meant to split
-c++ -std=c++20 -O2 -fPIC -Wall -Wextra -Wpedantic "$here/make_pictures.cpp" -o "$work/make_pictures" \
-  $(pkg-config --cflags --libs Qt6Gui)
-QT_QPA_PLATFORM=offscreen "$work/make_pictures" "$out"
-echo "pictures written to $out"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMINIMIZER_QT=ON >/dev/null
+cmake --build "$root/build" --target make_pictures -j 4
+QT_QPA_PLATFORM=offscreen "$root/build/ui/make_pictures" "$out" "$icons"
+echo "pictures written to $out and $icons"

@@ -12,7 +12,7 @@
 #include <QXYSeries>
 #include <cmath>
 
-#include "runtime/conversions.h"
+#include "runtime/markformat.h"
 
 namespace {
 
@@ -27,28 +27,9 @@ const QColor kFrameColour(0x40, 0x40, 0x40);
 QString ValueMarks::format(double value, const QLocale& locale) {
   // "#,##0.###": the grouping comes from the format, not from the locale's default options
   // (the C locale omits group separators unless asked).
-  QLocale grouped = locale;
-  grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-  const QString point = grouped.decimalPoint();
-  // From 10^18 up, whole digits would make a mark wider than the chart: such values are written
-  // as the general number format writes them ("1,5E20"), as the picture format did for them.
-  if (std::fabs(value) >= 1e18 && std::isfinite(value)) {
-    const char separator =
-        point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
-    return QString::fromStdString(runtime::FloatToStr(value, separator));
-  }
-  QString text = grouped.toString(value, 'f', 3);
-
-  const QString zero = grouped.zeroDigit();
-  const qsizetype at = text.lastIndexOf(point);
-  if (at >= 0) {
-    while (text.endsWith(zero) && text.size() > at + point.size()) text.chop(zero.size());
-    if (text.size() == at + point.size()) text.chop(point.size());
-  }
-  // A value that rounds to zero is written without its sign ("0", not "-0").
-  const QString minus = grouped.negativeSign();
-  if (text.startsWith(minus) && text.mid(minus.size()) == zero) text = zero;
-  return text;
+  const char point = runtime::DecimalSeparatorFor(locale.decimalPoint().toStdString());
+  return QString::fromStdString(
+      runtime::FormatMark(value, point, locale.groupSeparator().toStdString()));
 }
 
 ValueMarks::ValueMarks(QChart* chart, QXYSeries* series, QObject* parent)

@@ -28,9 +28,8 @@ class ValueMarks : public QObject {
   static constexpr qreal kPointGap = 3;      // leader starts this far above the point
   static constexpr int kLevels = 3;          // heights a mark may rise to, to clear its neighbours
 
-  // The mark text: grouped thousands, at most three decimals, the locale's separators; a
-  // value that rounds to zero never shows a minus sign. Magnitudes from 10^18 on are written in
-  // FloatToStr's general form instead.
+  // The mark text (runtime::FormatMark) with the locale's group separator and its decimal
+  // point when that is one ASCII character.
   static QString format(double value, const QLocale& locale);
 
   ValueMarks(QChart* chart, QXYSeries* series, QObject* parent = nullptr);

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The value chart as the results view draws it: the objective value of points
-// 0 ... LastPoint - 1 against their numbers, blue, each point marked with its value in the
-// format "#,##0.###". Marks that would cover one another are lifted or left out.
+#include "plot/values.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "cli/picture_draw.h"
-#include "engine/descent.h"
+#include "plot/axes.h"
+#include "plot/labels.h"
+#include "plot/style.h"
+#include "plot/title.h"
+#include "runtime/markformat.h"
 
-namespace cli::pictures {
+namespace plot {
 
 namespace {
 
@@ -24,8 +27,45 @@ constexpr int kMinorTicks = 2;
 
 }  // namespace
 
-void PaintValues(QPainter& painter, const Options& options, QSize size) {
-  const int count = engine::LastPoint;
+QRectF ValuesArea(QSize size) {
+  constexpr double kLeft = 96, kTop = 100, kRight = 30, kBottom = 62;
+  return QRectF(kLeft, kTop, std::max(60.0, size.width() - kLeft - kRight),
+                std::max(60.0, size.height() - kTop - kBottom));
+}
+
+Frame ValuesFrame(const Run& run, QSize size) {
+  Frame frame;
+  frame.area = ValuesArea(size);
+  const int count = run.last();  // the chart leaves the last point out
+  if (count <= 0) return frame;
+
+  // Half a point's room beside the first and the last one.
+  frame.data.xMin = -0.6;
+  frame.data.xMax = count - 1 + 0.6;
+  double low = run.points[0].value, high = low;
+  for (int j = 1; j < count; ++j) {
+    low = std::min(low, run.points[j].value);
+    high = std::max(high, run.points[j].value);
+  }
+  // In extended precision: values near both ends of the double range have a span beyond it.
+  using L = long double;
+  L span = L(high) - low;
+  if (span == 0) span = std::max(1.0L, std::fabs(L(low)) * 0.1L);
+  // Pixels kept free below the lowest point and above the highest one (for its mark).
+  constexpr L kBelow = 14, kAbove = 48;
+  const L perPixel = span / (frame.area.height() - kBelow - kAbove);
+  const L mid = (L(low) + high) / 2;
+  auto fit = [](L v) {
+    constexpr L kMost = 1.7976931348623157e308L;
+    return static_cast<double>(std::clamp(v, -kMost, kMost));
+  };
+  frame.data.yMin = fit((high == low ? mid - span / 2 : low) - kBelow * perPixel);
+  frame.data.yMax = fit((high == low ? mid + span / 2 : high) + kAbove * perPixel);
+  return frame;
+}
+
+void PaintValues(QPainter& painter, const Run& run, QSize size) {
+  const int count = run.last();
   const QString caption =
       count == 0
           ? QStringLiteral("значения U: в прогоне только начальная точка 0, на графике нет точек")
@@ -34,8 +74,8 @@ void PaintValues(QPainter& painter, const Options& options, QSize size) {
           : QStringLiteral("значения U в точках 0 … %1 (последняя точка %2 на график не наносится)")
                 .arg(count - 1)
                 .arg(count);
-  PaintTitle(painter, options, size, caption);
-  const PlotFrame frame = ValuesFrame(size);
+  PaintTitle(painter, run, size, caption);
+  const Frame frame = ValuesFrame(run, size);
   const QRectF& area = frame.area;
 
   Ticks xTicks = NiceTicks(0, std::max(count - 1, 1), 12);
@@ -45,7 +85,7 @@ void PaintValues(QPainter& painter, const Options& options, QSize size) {
     for (int j = 0; j < count; ++j) xTicks.values.push_back(j);
   }
   // An empty chart has no scale to show.
-  const Ticks yTicks = count == 0 ? Ticks{} : NiceTicks(frame.yMin, frame.yMax, 7);
+  const Ticks yTicks = count == 0 ? Ticks{} : NiceTicks(frame.data.yMin, frame.data.yMax, 7);
 
   // Grid: the value axis's major lines and dotted minor lines between them.
   QPainterPath major, minor;
@@ -56,7 +96,10 @@ void PaintValues(QPainter& painter, const Options& options, QSize size) {
   }
   const double minorStep = yTicks.step / (kMinorTicks + 1);
   if (minorStep > 0) {
-    for (double y = std::ceil(frame.yMin / minorStep) * minorStep; y < frame.yMax; y += minorStep) {
+    const double from = std::ceil(frame.data.yMin / minorStep);
+    for (int k = 0; k < (4 * 7 + 4) * (kMinorTicks + 1); ++k) {
+      const double y = (from + k) * minorStep;
+      if (!(y < frame.data.yMax)) break;
       const double py = frame.ToPixel(0, y).y();
       minor.moveTo(area.left(), py);
       minor.lineTo(area.right(), py);
@@ -72,17 +115,19 @@ void PaintValues(QPainter& painter, const Options& options, QSize size) {
   painter.drawPath(minor);
   painter.setPen(QPen(QColor(0xdd, 0xdd, 0xdd), 1));
   painter.drawPath(major);
-  PaintAxes(painter, frame, xTicks, yTicks, QStringLiteral("номер точки"), QStringLiteral("U"));
+  // Point numbers are counts, written as integers; the values take the picture's style.
+  PaintAxes(painter, frame, xTicks, yTicks, TickStyle::Fixed, ChooseTickStyle({&yTicks}),
+            QStringLiteral("номер точки"), QStringLiteral("U"));
 
   if (count == 0) {
     painter.setFont(PictureFont(15));
-    painter.setPen(QColor(0x55, 0x55, 0x55));
+    painter.setPen(kSecondary);
     painter.drawText(area, Qt::AlignCenter, QStringLiteral("нет точек для графика"));
     return;
   }
 
   std::vector<QPointF> points;
-  for (int j = 0; j < count; ++j) points.push_back(frame.ToPixel(j, engine::Trajectory[j][2]));
+  for (int j = 0; j < count; ++j) points.push_back(frame.ToPixel(j, run.points[j].value));
   if (points.size() >= 2) {
     painter.setPen(QPen(kSeries, 2));
     painter.drawPolyline(points.data(), static_cast<int>(points.size()));
@@ -113,7 +158,7 @@ void PaintValues(QPainter& painter, const Options& options, QSize size) {
   if (count > 1) order.push_back(count - 1);
   for (int j = 1; j + 1 < count; ++j) order.push_back(j);
   for (int j : order) {
-    const QString text = QString::fromStdString(FormatMark(engine::Trajectory[j][2]));
+    const QString text = QString::fromStdString(runtime::FormatMark(run.points[j].value, '.', ","));
     const QSizeF box(metrics.horizontalAdvance(text) + 6, metrics.height() + 2);
     std::optional<QRectF> place;
     for (int lift = 0; lift < 3 && !place; ++lift) {
@@ -138,4 +183,4 @@ void PaintValues(QPainter& painter, const Options& options, QSize size) {
   }
 }
 
-}  // namespace cli::pictures
+}  // namespace plot

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// The map's legend: an entry per kind of mark (the path, the start, the last point, the
+// candidate that left, the first rejected trial, the search interval) with the points'
+// coordinates and values, then the level values with their colours, highest first.
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "plot/run.h"
+
+class QPainter;
+
+namespace plot {
+
+// One entry: an icon drawn around (left + 14, top + 9), a bold line of text and under it an
+// optional line of detail, both wrapped to `width`. Returns the top of the next entry.
+double LegendEntry(QPainter& painter, double left, double top, double width,
+                   const std::function<void(QPointF)>& icon, const QString& text,
+                   const QString& detail);
+
+// The whole legend in a column from (left, top), `width` wide; levels are the map's level
+// values and colors their colours. Returns the bottom of what it drew.
+double PaintMapLegend(QPainter& painter, const Run& run, double left, double top, double width,
+                      const std::vector<double>& levels, const std::vector<QColor>& colors);
+
+// "(x1; x2)" and "U = value" in the legend's number format.
+QString PointText(const XY& p);
+QString ValueText(double value);
+
+}  // namespace plot

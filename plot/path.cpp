@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+#include "plot/path.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "plot/labels.h"
+#include "plot/markers.h"
+#include "plot/style.h"
+
+namespace plot {
+
+namespace {
+
+QPointF Data(const XY& p) { return {p.x1, p.x2}; }
+
+// The run's marks in pixels of one frame.
+struct Pixels {
+  std::vector<QPointF> points;
+  std::optional<QPointF> outside;
+  std::optional<QPointF> rejected;
+};
+
+Pixels ToPixels(const Run& run, const Frame& frame) {
+  Pixels pixels;
+  for (const RunPoint& p : run.points) pixels.points.push_back(frame.ToPixel(p.at.x1, p.at.x2));
+  if (run.outside) pixels.outside = frame.ToPixel(run.outside->x1, run.outside->x2);
+  if (run.firstRejected) {
+    pixels.rejected = frame.ToPixel(run.firstRejected->x1, run.firstRejected->x2);
+  }
+  return pixels;
+}
+
+// The point the first rejected trial was made from.
+int From(const Run& run) { return std::clamp(run.rejectedFrom, 0, run.last()); }
+
+bool Finite(QPointF pixel) { return std::isfinite(pixel.x()) && std::isfinite(pixel.y()); }
+
+bool Shown(const Frame& frame, QPointF pixel) {
+  return Finite(pixel) && frame.area.contains(pixel);
+}
+
+void AddSegment(QPainterPath& path, const Frame& frame, const XY& a, const XY& b) {
+  if (const std::optional<QLineF> inside = frame.Clip(Data(a), Data(b))) {
+    path.moveTo(inside->p1());
+    path.lineTo(inside->p2());
+  }
+}
+
+}  // namespace
+
+void PaintPath(QPainter& painter, const Frame& frame, const Run& run, bool onePolyline) {
+  const int last = run.last();
+  if (last < 0) return;
+  if (run.firstRejected) {
+    QPainterPath dashes;
+    AddSegment(dashes, frame, run.points[From(run)].at, *run.firstRejected);
+    painter.setPen(QPen(kRejected, 1.2, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(dashes);
+  }
+  if (run.outside) {
+    QPainterPath leap;
+    AddSegment(leap, frame, run.points[last].at, *run.outside);
+    painter.setPen(QPen(kOutside, 1.6, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(leap);
+  }
+  const Pixels px = ToPixels(run, frame);
+  painter.setPen(QPen(kPath, 2));
+  painter.setBrush(Qt::NoBrush);
+  const bool whole =
+      std::all_of(px.points.begin(), px.points.end(), [&](QPointF p) { return Shown(frame, p); });
+  if (onePolyline && whole) {
+    if (px.points.size() >= 2) {
+      painter.drawPolyline(px.points.data(), static_cast<int>(px.points.size()));
+    }
+  } else {
+    QPainterPath line;
+    for (size_t j = 1; j < run.points.size(); ++j) {
+      AddSegment(line, frame, run.points[j - 1].at, run.points[j].at);
+    }
+    painter.drawPath(line);
+  }
+  for (const QPointF& p : px.points) {
+    if (Shown(frame, p)) PaintDot(painter, p);
+  }
+}
+
+void PaintMarkers(QPainter& painter, const Frame& frame, const Run& run) {
+  const int last = run.last();
+  if (last < 0) return;
+  const Pixels px = ToPixels(run, frame);
+  if (px.rejected && Shown(frame, *px.rejected)) PaintRejected(painter, *px.rejected);
+  if (px.outside && Shown(frame, *px.outside)) PaintCross(painter, *px.outside);
+  if (Shown(frame, px.points[0])) PaintStart(painter, px.points[0], StartRadius(last));
+  if (Shown(frame, px.points[last])) PaintStar(painter, px.points[last], StarRadius(last));
+}
+
+PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
+                               const std::vector<QRectF>& keepClear) {
+  PointNumbers numbers;
+  const int last = run.last();
+  if (last < 0) return numbers;
+  const Pixels px = ToPixels(run, frame);
+  const double startRadius = StartRadius(last);
+  const double starRadius = StarRadius(last);
+  LabelRoom room(frame.area.adjusted(2, 2, -2, -2));
+  // Marks and segments far outside the area cannot cover a label: only what reaches near it.
+  auto segment = [&](const XY& a, const XY& b) {
+    if (const std::optional<QLineF> s = frame.Clip(Data(a), Data(b), 0.5)) room.TakeSegment(*s);
+  };
+  for (const QRectF& r : keepClear) room.Take(r);
+  for (const QPointF& p : px.points) {
+    if (Finite(p)) room.Take(Around(p, kDotRadius + 1));
+  }
+  for (size_t j = 1; j < run.points.size(); ++j) segment(run.points[j - 1].at, run.points[j].at);
+  if (Finite(px.points[0])) room.Take(Around(px.points[0], startRadius + 1));
+  if (Finite(px.points[last])) {
+    room.Take(Around(px.points[last], std::max(starRadius, startRadius)));
+  }
+  if (px.outside) {
+    if (Finite(*px.outside)) room.Take(Around(*px.outside, 7));
+    segment(run.points[last].at, *run.outside);
+  }
+  if (px.rejected) {
+    if (Finite(*px.rejected)) room.Take(Around(*px.rejected, 5.5));
+    segment(run.points[From(run)].at, *run.firstRejected);
+  }
+  std::vector<int> order{0};
+  if (last > 0) order.push_back(last);
+  if (px.outside) order.push_back(last + 1);
+  for (int j = 1; j < last; ++j) order.push_back(j);
+
+  numbers.numbered.assign(px.points.size(), false);
+  const QFontMetricsF metrics(PictureFont(12, true));
+  for (int j : order) {
+    const QPointF at = j <= last ? px.points[j] : *px.outside;
+    if (!Shown(frame, at)) continue;
+    const double radius = j > last    ? 7
+                          : j == last ? std::max(starRadius, startRadius)
+                          : j == 0    ? startRadius
+                                      : kDotRadius;
+    const QSizeF box(metrics.horizontalAdvance(QString::number(j)) + 4, metrics.height());
+    const std::optional<QRectF> place = PlaceLabel(room, at, radius, box);
+    if (!place) continue;
+    room.Take(*place);
+    if (j <= last) numbers.numbered[j] = true;
+    numbers.boxes.push_back(*place);
+    numbers.numbers.push_back(j);
+  }
+  return numbers;
+}
+
+void PaintPointNumbers(QPainter& painter, const PointNumbers& numbers, int last) {
+  painter.setFont(PictureFont(12, true));
+  for (size_t k = 0; k < numbers.boxes.size(); ++k) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRect(numbers.boxes[k]);
+    painter.setPen(numbers.numbers[k] > last ? kOutside : kInk);
+    painter.drawText(numbers.boxes[k], Qt::AlignCenter, QString::number(numbers.numbers[k]));
+  }
+}
+
+}  // namespace plot

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The run on a map, layer by layer, through any Frame: the path's line and dots, the marks of
+// its start, its last point (the minimum, or the last point before the run left the interval),
+// the candidate that left and the first rejected trial, and the points' numbers where they
+// find room. Everything outside the frame's area is left out.
+#pragma once
+
+#include <QRectF>
+#include <vector>
+
+#include "plot/frame.h"
+#include "plot/run.h"
+
+class QPainter;
+
+namespace plot {
+
+// The path's red line and a dot per point, with the dashed grey line from the point the first
+// rejected trial was made from to that trial and the dashed orange leap to the candidate that
+// left the interval. With onePolyline, a path that lies wholly inside the area is one
+// polyline; otherwise it is drawn in pieces clipped at the area's edges.
+void PaintPath(QPainter& painter, const Frame& frame, const Run& run, bool onePolyline = true);
+
+// The start's circle, the last point's star, the candidate's cross and the rejected trial.
+void PaintMarkers(QPainter& painter, const Frame& frame, const Run& run);
+
+// Where the points' numbers go: the start, the last point and the candidate that left first,
+// then the others in their order, each beside its mark where it covers no mark, no segment of
+// the path, no number placed before and nothing of keepClear. Candidate's number is last + 1.
+struct PointNumbers {
+  std::vector<bool> numbered;  // for points 0 ... last
+  std::vector<QRectF> boxes;   // in pixels
+  std::vector<int> numbers;    // the number written in each box
+};
+PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
+                               const std::vector<QRectF>& keepClear = {});
+void PaintPointNumbers(QPainter& painter, const PointNumbers& numbers, int last);
+
+}  // namespace plot

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "plot/title.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStringList>
+#include <algorithm>
+
+#include "plot/style.h"
+
+namespace plot {
+
+namespace {
+
+constexpr double kTitleBottom = 80;
+
+QString FunctionNote(int function) {
+  switch (function) {
+    case 0:
+      return QStringLiteral("A = 1, B = 2, C = 3, D = 4");
+    case 2:
+      return QStringLiteral("вычисляется X1^2+X2^2+1");
+    default:
+      return {};
+  }
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+double PaintTitle(QPainter& painter, const Run& run, QSize size, const QString& caption) {
+  const double left = 16, width = size.width() - 32;
+  double y = 12;
+
+  const QFont heading = PictureFont(20, true);
+  const QString text = QString::fromUtf8(run.functionText);
+  painter.setFont(heading);
+  painter.setPen(kInk);
+  const double headingWidth = QFontMetricsF(heading).horizontalAdvance(text);
+  painter.drawText(QRectF(left, y, width, 26), Qt::AlignLeft | Qt::AlignVCenter, text);
+  const QString note = FunctionNote(run.function);
+  if (!note.isEmpty()) {
+    painter.setFont(PictureFont(14));
+    painter.setPen(kSecondary);
+    painter.drawText(QRectF(left + headingWidth + 14, y, width, 26),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("(") + note + ")");
+  }
+  y += 28;
+
+  QStringList settings{QStringLiteral("h = ") + Q(run.h), QStringLiteral("g = ") + Q(run.g),
+                       QStringLiteral("p = ") + Q(run.p)};
+  if (!run.limit.empty()) settings << QStringLiteral("NT = ") + Q(run.limit);
+  if (run.varCount >= 2) {
+    settings << QStringLiteral("начальная точка (%1; %2)").arg(Q(run.start[0]), Q(run.start[1]));
+  } else if (run.varCount == 1) {
+    settings << QStringLiteral("одна переменная, x1 от %1, x2 = 0").arg(Q(run.start[0]));
+  } else {
+    settings << QStringLiteral("переменные не заданы: все точки в (0; 0)");
+  }
+  if (!run.checkRange) settings << QStringLiteral("без проверки диапазона");
+  painter.setFont(PictureFont(15));
+  painter.setPen(kInk);
+  painter.drawText(QRectF(left, y, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   settings.join(QStringLiteral("     ")));
+  y += 22;
+
+  if (!caption.isEmpty()) {
+    painter.setFont(PictureFont(13));
+    painter.setPen(kSecondary);
+    painter.drawText(QRectF(left, y, width, 18), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    y += 18;
+  }
+  return std::max(y, kTitleBottom);
+}
+
+}  // namespace plot
