@@ -10,8 +10,8 @@
 #include "cli/picture_module.h"
 #include "engine/descent.h"
 
-#ifndef MINIMIZER_LIBDIR
-#define MINIMIZER_LIBDIR "lib"
+#ifndef MINIMIZER_MODULE_DIR
+#define MINIMIZER_MODULE_DIR "lib/minimizer"
 #endif
 
 namespace cli {
@@ -105,8 +105,7 @@ void WriteWithModule(const Options& o) {
 std::vector<std::string> PictureModuleCandidates(const std::string& program) {
   const std::size_t slash = program.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : program.substr(0, slash);
-  return {directory + "/../" MINIMIZER_LIBDIR "/minimizer/" + kModuleName,
-          directory + "/" + kModuleName};
+  return {directory + "/../" MINIMIZER_MODULE_DIR "/" + kModuleName, directory + "/" + kModuleName};
 }
 
 PictureWriter ModulePictureWriter() { return WriteWithModule; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The program's PictureWriter: loads minimizer-pictures.so when a picture is first asked for,
-// from <bindir>/../<libdir>/minimizer/ when installed, else from beside the program (the
+// from <bindir>/../lib/<triplet>/minimizer/ when installed, else from beside the program (the
 // build tree), and hands it the engine's last run.
 #pragma once
 
