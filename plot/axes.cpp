@@ -10,7 +10,8 @@
 namespace plot {
 
 void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks, const Ticks& yTicks,
-               TickStyle xStyle, TickStyle yStyle, const QString& xTitle, const QString& yTitle) {
+               TickStyle xStyle, TickStyle yStyle, const QString& xTitle, const QString& yTitle,
+               char decimal) {
   constexpr double kTick = 5, kGap = 3;
   const QRectF& area = frame.area;
   QPainterPath lines;
@@ -34,16 +35,17 @@ void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks, const
   painter.setFont(font);
   for (double x : xTicks.values) {
     const double px = frame.ToPixel(x, frame.data.yMin).x();
-    painter.drawText(QRectF(px - 50, area.bottom() + kTick + kGap, 100, metrics.height()),
-                     Qt::AlignHCenter | Qt::AlignTop,
-                     QString::fromStdString(TickText(x, xTicks.step, xStyle)));
+    painter.drawText(
+        QRectF(px - 50, area.bottom() + kTick + kGap, 100, metrics.height()),
+        Qt::AlignHCenter | Qt::AlignTop,
+        QString::fromStdString(WithDecimal(TickText(x, xTicks.step, xStyle), decimal)));
   }
   for (double y : yTicks.values) {
     const double py = frame.ToPixel(frame.data.xMin, y).y();
     painter.drawText(
         QRectF(0, py - metrics.height() / 2, area.left() - kTick - kGap, metrics.height()),
         Qt::AlignRight | Qt::AlignVCenter,
-        QString::fromStdString(TickText(y, yTicks.step, yStyle)));
+        QString::fromStdString(WithDecimal(TickText(y, yTicks.step, yStyle), decimal)));
   }
 
   const QFont titleFont = PictureFont(16, true);
@@ -55,11 +57,12 @@ void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks, const
                    yTitle);
 }
 
-void PaintMapAxes(QPainter& painter, const Frame& frame) {
+void PaintMapAxes(QPainter& painter, const Frame& frame, char decimal) {
   const Ticks x = NiceTicks(frame.data.xMin, frame.data.xMax, 8);
   const Ticks y = NiceTicks(frame.data.yMin, frame.data.yMax, 8);
   const TickStyle style = ChooseTickStyle({&x, &y});
-  PaintAxes(painter, frame, x, y, style, style, QStringLiteral("x1"), QStringLiteral("x2"));
+  PaintAxes(painter, frame, x, y, style, style, QStringLiteral("x1"), QStringLiteral("x2"),
+            decimal);
 }
 
 }  // namespace plot

@@ -13,9 +13,10 @@ class QPainter;
 namespace plot {
 
 void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks, const Ticks& yTicks,
-               TickStyle xStyle, TickStyle yStyle, const QString& xTitle, const QString& yTitle);
+               TickStyle xStyle, TickStyle yStyle, const QString& xTitle, const QString& yTitle,
+               char decimal = '.');
 
 // A map's axes: about 8 ticks on each, one style for both, titled x1 and x2.
-void PaintMapAxes(QPainter& painter, const Frame& frame);
+void PaintMapAxes(QPainter& painter, const Frame& frame, char decimal = '.');
 
 }  // namespace plot

@@ -33,17 +33,19 @@ double LegendEntry(QPainter& painter, double left, double top, double width,
   return y + 10;
 }
 
-QString PointText(const XY& p) {
+QString PointText(const XY& p, char decimal) {
   return QStringLiteral("(%1; %2)")
-      .arg(QString::fromStdString(FormatShort(p.x1)), QString::fromStdString(FormatShort(p.x2)));
+      .arg(QString::fromStdString(WithDecimal(FormatShort(p.x1), decimal)),
+           QString::fromStdString(WithDecimal(FormatShort(p.x2), decimal)));
 }
 
-QString ValueText(double value) {
-  return QStringLiteral("U = ") + QString::fromStdString(FormatShort(value));
+QString ValueText(double value, char decimal) {
+  return QStringLiteral("U = ") + QString::fromStdString(WithDecimal(FormatShort(value), decimal));
 }
 
 double PaintMapLegend(QPainter& painter, const Run& run, double left, double top, double width,
-                      const std::vector<double>& levels, const std::vector<QColor>& colors) {
+                      const std::vector<double>& levels, const std::vector<QColor>& colors,
+                      char decimal) {
   const int last = run.last();
   if (last < 0) return top;
   double y = top;
@@ -65,24 +67,24 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
   y = LegendEntry(
       painter, left, y, width, [&](QPointF c) { PaintStart(painter, c); },
       QStringLiteral("0 — начальная точка"),
-      PointText(run.points[0].at) + "\n" + ValueText(run.points[0].value));
+      PointText(run.points[0].at, decimal) + "\n" + ValueText(run.points[0].value, decimal));
   y = LegendEntry(
       painter, left, y, width, [&](QPointF c) { PaintStar(painter, c); },
       run.inRange ? QStringLiteral("%1 — минимум").arg(last)
                   : QStringLiteral("%1 — последняя точка: следующая точка вне диапазона").arg(last),
-      PointText(run.points[last].at) + "\n" + ValueText(run.points[last].value));
+      PointText(run.points[last].at, decimal) + "\n" + ValueText(run.points[last].value, decimal));
   if (run.outside) {
     y = LegendEntry(
         painter, left, y, width, [&](QPointF c) { PaintCross(painter, c); },
         QStringLiteral("%1 — следующая точка, не сохранена").arg(last + 1),
-        PointText(*run.outside));
+        PointText(*run.outside, decimal));
   }
   if (run.firstRejected) {
     y = LegendEntry(
         painter, left, y, width, [&](QPointF c) { PaintRejected(painter, c); },
         QStringLiteral("первая отвергнутая проба из точки %1: шаг уменьшен вдвое")
             .arg(run.rejectedFrom),
-        PointText(*run.firstRejected));
+        PointText(*run.firstRejected, decimal));
   }
   if (run.varCount > 0) {
     QString text =
@@ -114,7 +116,7 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
     painter.drawPath(swatch);
     painter.setPen(kInk);
     painter.drawText(QRectF(left + 34, y, width - 34, 15), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(FormatShort(levels[k])));
+                     QString::fromStdString(WithDecimal(FormatShort(levels[k]), decimal)));
     y += 15;
   }
   return y;

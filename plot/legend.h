@@ -25,10 +25,11 @@ double LegendEntry(QPainter& painter, double left, double top, double width,
 // The whole legend in a column from (left, top), `width` wide; levels are the map's level
 // values and colors their colours. Returns the bottom of what it drew.
 double PaintMapLegend(QPainter& painter, const Run& run, double left, double top, double width,
-                      const std::vector<double>& levels, const std::vector<QColor>& colors);
+                      const std::vector<double>& levels, const std::vector<QColor>& colors,
+                      char decimal = '.');
 
 // "(x1; x2)" and "U = value" in the legend's number format.
-QString PointText(const XY& p);
-QString ValueText(double value);
+QString PointText(const XY& p, char decimal = '.');
+QString ValueText(double value, char decimal = '.');
 
 }  // namespace plot

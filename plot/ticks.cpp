@@ -103,4 +103,10 @@ std::string FormatShort(double value, int digits) {
   return runtime::FloatToStr(shown, '.');
 }
 
+std::string WithDecimal(std::string text, char decimal) {
+  for (char& c : text)
+    if (c == '.') c = decimal;
+  return text;
+}
+
 }  // namespace plot

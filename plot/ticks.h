@@ -33,4 +33,8 @@ std::string TickText(double value, double step, TickStyle style);
 // FloatToStr writes it, with '.' ("0.123457", "1.5E20", "1E-5").
 std::string FormatShort(double value, int digits = 6);
 
+// A number's text from the two above with `decimal` in place of its '.': a window writes its
+// numbers in the user's decimal separator, a picture file keeps '.'.
+std::string WithDecimal(std::string text, char decimal);
+
 }  // namespace plot

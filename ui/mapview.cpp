@@ -203,14 +203,14 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
     const plot::Ticks x = plot::NiceTicks(frame.data.xMin, frame.data.xMax, 8);
     const plot::Ticks y = plot::NiceTicks(frame.data.yMin, frame.data.yMax, 6);
     plot::PaintAxes(painter, frame, x, y, plot::ChooseTickStyle({&x}), plot::ChooseTickStyle({&y}),
-                    QStringLiteral("x1"), QStringLiteral("U"));
+                    QStringLiteral("x1"), QStringLiteral("U"), form1::DecimalSeparator);
   } else {
-    plot::PaintMapAxes(painter, frame);
+    plot::PaintMapAxes(painter, frame, form1::DecimalSeparator);
   }
   if (hasLegend(size) && levels_) {
     const double left = frame.area.right() + 14;
     plot::PaintMapLegend(painter, r, left, frame.area.top(), size.width() - left - 8,
-                         levels_->levels(), colors_);
+                         levels_->levels(), colors_, form1::DecimalSeparator);
   }
 }
 

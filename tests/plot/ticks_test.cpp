@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/legend.h"
+
 namespace {
 
 struct TicksCase {
@@ -125,5 +127,14 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatShort,
                                            ShortCase{1.5e20, "1.5E20"}, ShortCase{1e-5, "1E-5"},
                                            ShortCase{123456789, "123457000"},
                                            ShortCase{-3.99999218814215, "-3.99999"}));
+
+// The map window writes the same texts in the user's decimal separator; files keep '.'.
+TEST(NumberTexts, TakeTheWindowsDecimalSeparator) {
+  EXPECT_EQ(plot::WithDecimal(plot::TickText(1.25e-6, 1e-8, TickStyle::Exponent), ','), "1,25E-6");
+  EXPECT_EQ(plot::WithDecimal(plot::TickText(-1, 0.2, TickStyle::Fixed), ','), "-1,0");
+  EXPECT_EQ(plot::PointText({-0.5, 0.1234567}, ',').toStdString(), "(-0,5; 0,123457)");
+  EXPECT_EQ(plot::ValueText(1.5e20, ',').toStdString(), "U = 1,5E20");
+  EXPECT_EQ(plot::PointText({-0.5, 2}).toStdString(), "(-0.5; 2)");
+}
 
 }  // namespace
