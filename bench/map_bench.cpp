@@ -77,6 +77,9 @@ Sample Measure() {
   engine::PointLimit = -1;
   engine::CheckRange = true;
   form.PuskClick();
+  // The main window's own repaint after the run is not part of opening the map.
+  QCoreApplication::processEvents();
+  form.repaint();
   QCoreApplication::processEvents();
 
   Sample s;
@@ -129,18 +132,18 @@ Sample Measure() {
 }
 
 // The offscreen platform says at every show that it cannot raise a window or pass size hints.
+QtMessageHandler standardHandler = nullptr;
+
 void QuietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
-  static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
-  qInstallMessageHandler(QuietPlatform);
-  standard(type, context, message);
+  if (standardHandler) standardHandler(type, context, message);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(QuietPlatform);
+  standardHandler = qInstallMessageHandler(QuietPlatform);
   QApplication application(argc, argv);
   Silent silent;
   ui::SetDialogs(&silent);
