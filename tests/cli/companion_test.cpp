@@ -12,6 +12,7 @@
 #include "cli/companion.h"
 #include "engine/descent.h"
 #include "runtime/conversions.h"
+#include "tests/cli/text_lines.h"
 
 namespace {
 
@@ -27,21 +28,8 @@ Result RunCli(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::string field;
-  std::istringstream in(line);
-  while (std::getline(in, field, ',')) fields.push_back(field);
-  if (!line.empty() && line.back() == ',') fields.push_back("");
-  return fields;
-}
+using clitest::Fields;
+using clitest::Lines;
 
 TEST(Companion, CsvReadsBackToTheEngineDoublesExactly) {
   const Result r = RunCli({"--function", "2", "--format", "csv"});

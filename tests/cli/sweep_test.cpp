@@ -13,6 +13,7 @@
 #include "cli/companion.h"
 #include "cli/output.h"
 #include "engine/descent.h"
+#include "tests/cli/text_lines.h"
 
 namespace {
 
@@ -68,21 +69,8 @@ TEST(Sweep, RunsAreCappedAtTenMillion) {
       std::runtime_error);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::string field;
-  std::istringstream in(line);
-  while (std::getline(in, field, ',')) fields.push_back(field);
-  if (!line.empty() && line.back() == ',') fields.push_back("");
-  return fields;
-}
+using clitest::Fields;
+using clitest::Lines;
 
 // The row that the settings of one grid point give as a run of their own: its CSV's last
 // point, the stop reason and gradient norm of that run, or the fault.

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The companion's output taken apart for the tests: its lines, and the fields of a CSV line (a
+// trailing comma ends in an empty field).
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, ',')) fields.push_back(field);
+  if (!line.empty() && line.back() == ',') fields.push_back("");
+  return fields;
+}
+
+}  // namespace clitest
