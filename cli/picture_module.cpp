@@ -9,9 +9,7 @@
 #include <unistd.h>
 
 #include <QBuffer>
-#include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -24,12 +22,13 @@
 #include "cli/pictures.h"
 #include "engine/descent.h"
 #include "plot/map.h"
+#include "plot/picturefile.h"
 #include "plot/run.h"
 #include "plot/values.h"
 
 namespace {
 
-using Painting = std::function<void(QPainter&, QSize)>;
+using plot::Painting;
 
 // A failure with the status the program ends with.
 struct Failure {
@@ -81,39 +80,16 @@ void LoadRun(const MinimizerPictureRun& run) {
   engine::Stop = static_cast<engine::StopReason>(run.stop);
 }
 
-void Prepare(QPainter& painter) {
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-}
-
 QByteArray Draw(const std::string& option, cli::PictureKind kind, QSize size,
                 const Painting& paint) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (kind == cli::PictureKind::Png) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-      QPainter painter(&image);
-      Prepare(painter);
-      paint(painter, size);
-    }
-    if (!image.save(&buffer, "PNG")) throw Failure{2, option + ": the PNG could not be encoded"};
-  } else {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(96);
-    svg.setTitle(QStringLiteral("minimizer-cli ") + QString::fromStdString(option));
-    QPainter painter;
-    if (!painter.begin(&svg)) throw Failure{2, option + ": the SVG could not be started"};
-    Prepare(painter);
-    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    paint(painter, size);
-    painter.end();
-  }
+  const bool svg = kind == cli::PictureKind::Svg;
+  if (!plot::EncodePicture(buffer, svg, size, paint,
+                           QStringLiteral("minimizer-cli ") + QString::fromStdString(option)))
+    throw Failure{
+        2, option + (svg ? ": the SVG could not be made" : ": the PNG could not be encoded")};
   return bytes;
 }
 

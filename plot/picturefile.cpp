@@ -31,8 +31,9 @@ void PictureFile::Open() {
   if (!file_.open(QIODevice::WriteOnly)) Fail();
 }
 
-void PictureFile::Draw(QSize size, const Painting& paint) {
-  if (!svg_) {
+bool EncodePicture(QIODevice& device, bool svg, QSize size, const Painting& paint,
+                   const QString& title) {
+  if (!svg) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     {
@@ -40,22 +41,25 @@ void PictureFile::Draw(QSize size, const Painting& paint) {
       Prepare(painter);
       paint(painter, size);
     }
-    if (!image.save(&file_, "PNG")) Fail();
-  } else {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file_);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(96);
-    if (!title_.isEmpty()) svg.setTitle(title_);
-    QPainter painter;
-    if (!painter.begin(&svg)) Fail();
-    Prepare(painter);
-    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    paint(painter, size);
-    painter.end();
+    return image.save(&device, "PNG");
   }
-  if (file_.error() != QFileDevice::NoError) Fail();
+  QSvgGenerator generator;
+  generator.setOutputDevice(&device);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setResolution(96);
+  if (!title.isEmpty()) generator.setTitle(title);
+  QPainter painter;
+  if (!painter.begin(&generator)) return false;
+  Prepare(painter);
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  paint(painter, size);
+  return painter.end();
+}
+
+void PictureFile::Draw(QSize size, const Painting& paint) {
+  if (!EncodePicture(file_, svg_, size, paint, title_) || file_.error() != QFileDevice::NoError)
+    Fail();
 }
 
 void PictureFile::Commit() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 
+class QIODevice;
 class QPainter;
 
 namespace plot {
@@ -27,6 +28,11 @@ class PictureError : public std::runtime_error {
 // PictureError; nothing is left at `path` or beside it then.
 void WritePicture(const QString& path, QSize size, const Painting& paint,
                   const QString& title = {});
+
+// The picture alone onto `device`, open for writing: PNG, or SVG titled `title`. False when
+// the device or the encoder refused it.
+bool EncodePicture(QIODevice& device, bool svg, QSize size, const Painting& paint,
+                   const QString& title = {});
 
 // The same in steps, for writing several files all or none: the constructor checks the
 // extension, Open() creates the temporary file, Draw() writes into it, Commit() renames it.
