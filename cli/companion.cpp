@@ -109,11 +109,7 @@ void WriteCsv(std::ostream& out, int vars) {
     const engine::TrajectoryPoint& p = engine::Trajectory[j];
     text += std::to_string(j);
     text += ',';
-    if (vars > 0) AppendRoundTrip(text, p[0]);
-    text += ',';
-    if (vars > 1) AppendRoundTrip(text, p[1]);
-    text += ',';
-    AppendRoundTrip(text, p[2]);
+    AppendPointFields(text, p, vars);
     text += '\n';
   }
   out << text;

@@ -97,4 +97,12 @@ std::string RoundTrip(double value) {
   return text;
 }
 
+void AppendPointFields(std::string& text, const std::array<double, 3>& point, int vars) {
+  if (vars > 0) AppendRoundTrip(text, point[0]);
+  text += ',';
+  if (vars > 1) AppendRoundTrip(text, point[1]);
+  text += ',';
+  AppendRoundTrip(text, point[2]);
+}
+
 }  // namespace cli

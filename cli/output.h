@@ -4,6 +4,7 @@
 // the program with a message and exit status 3 instead of passing unnoticed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <iosfwd>
 #include <streambuf>
@@ -47,5 +48,9 @@ void HoldStandardDescriptors();
 // Shortest text that reads back to the same double, appended to text.
 void AppendRoundTrip(std::string& text, double value);
 std::string RoundTrip(double value);
+
+// A point's CSV fields "x1,x2,value", each round-trip; a coordinate not in use (of `vars`)
+// is an empty field.
+void AppendPointFields(std::string& text, const std::array<double, 3>& point, int vars);
 
 }  // namespace cli

@@ -203,11 +203,7 @@ void AppendSweepRow(std::string& row, const std::vector<double>& swept, int vars
   row += ',';
   row += engine::StopName(engine::Stop);
   row += ',';
-  if (vars > 0) AppendRoundTrip(row, last[0]);
-  row += ',';
-  if (vars > 1) AppendRoundTrip(row, last[1]);
-  row += ',';
-  AppendRoundTrip(row, last[2]);
+  AppendPointFields(row, last, vars);
   row += ',';
   AppendRoundTrip(row, engine::GradNorm);
   row += '\n';
