@@ -161,11 +161,12 @@ DataRect FitMap(const DataRect& extent, const QRectF& area) {
           fit(yMid + ySpan / 2)};
 }
 
-QRectF MapArea(QSize size) {
-  constexpr double kLeft = 84, kTop = 100, kRight = 300, kBottom = 62;
-  return QRectF(kLeft, kTop, std::max(60.0, size.width() - kLeft - kRight),
-                std::max(60.0, size.height() - kTop - kBottom));
+QRectF PlotArea(QSize size, double left, double top, double right, double bottom) {
+  return QRectF(left, top, std::max(60.0, size.width() - left - right),
+                std::max(60.0, size.height() - top - bottom));
 }
+
+QRectF MapArea(QSize size) { return PlotArea(size, 84, 100, 300, 62); }
 
 Frame MapFrame(const Run& run, QSize size) {
   Frame frame;

@@ -54,6 +54,9 @@ DataRect MapExtent(const Run& run);
 // that level lines keep their true shape), centred on the extent.
 DataRect FitMap(const DataRect& extent, const QRectF& area);
 
+// A picture's plot rectangle: `size` less the margins, never narrower or lower than 60 pixels.
+QRectF PlotArea(QSize size, double left, double top, double right, double bottom);
+
 // The map's plot rectangle inside a picture of `size` (room for the title, the axes and the
 // legend), and the map's frame there: FitMap(MapExtent(run), MapArea(size)).
 QRectF MapArea(QSize size);

@@ -27,11 +27,7 @@ constexpr int kMinorTicks = 2;
 
 }  // namespace
 
-QRectF ValuesArea(QSize size) {
-  constexpr double kLeft = 96, kTop = 100, kRight = 30, kBottom = 62;
-  return QRectF(kLeft, kTop, std::max(60.0, size.width() - kLeft - kRight),
-                std::max(60.0, size.height() - kTop - kBottom));
-}
+QRectF ValuesArea(QSize size) { return PlotArea(size, 96, 100, 30, 62); }
 
 Frame ValuesFrame(const Run& run, QSize size) {
   Frame frame;
