@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/descent.h"
+#include "engine/run.h"
 #include "plot/levelmap.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
-#include "ui/maprun.h"
 #include "ui/mapview.h"
 #include "ui/mapwindow.h"
 #include "ui/widgets/updown.h"
@@ -95,7 +95,7 @@ Sample Measure() {
   const MapView* view = map->view();
   const plot::Frame frame = view->frameFor(view->size());
   const plot::LevelMap& levels = *view->levelMap();
-  const auto& points = view->run()->run.points;
+  const auto& points = view->run()->points;
   s.points = points.size();
   QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
   const Clock::time_point plain = Clock::now();

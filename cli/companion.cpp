@@ -13,6 +13,7 @@
 #include "cli/picture_paths.h"
 #include "cli/sweep.h"
 #include "engine/descent.h"
+#include "engine/run.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 
@@ -90,7 +91,7 @@ void LoadProblem(const Options& o, Problem& problem) {
   // The window takes any number for the limit; the run stops only at a move number equal to
   // it, 1 ... 99 (the store is full at 100).
   const double limit = engine::PointLimit;
-  if (limit != -1.0 && !(limit >= 1 && limit < engine::MaxPoints && limit == std::floor(limit))) {
+  if (limit != -1.0 && !engine::LimitReachable(limit)) {
     problem.limitWarning = std::string(kPrefix) + "warning: --limit " + *o.limit +
                            " sets no limit: no move number can reach it (give 1 ... 99, or -1)";
   }
@@ -223,7 +224,7 @@ int RunOnce(const Options& o, std::ostream& out, std::ostream& err, const Pictur
 
   if (!o.mapPath.empty() || !o.valuesPath.empty()) {
     try {
-      pictures(o);
+      pictures(o, engine::RecordRun(o.function));
     } catch (const WriteError& e) {
       err << kPrefix << "write error: " << e.what() << '\n';
       return kExitWriteError;
@@ -346,8 +347,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (sweep.setting != SweptSetting::Limit) continue;
     for (std::int64_t i = 0; i < sweep.count; ++i) {
       const double limit = sweep.Value(i);
-      if (limit != -1.0 &&
-          !(limit >= 1 && limit < engine::MaxPoints && limit == std::floor(limit))) {
+      if (limit != -1.0 && !engine::LimitReachable(limit)) {
         err << kPrefix << "warning: --sweep limit: " << RoundTrip(limit)
             << " and any other value that no move number can reach set no limit\n";
         break;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/run.h"
+
 namespace cli {
 
 inline constexpr int kExitDone = 0;
@@ -47,7 +49,7 @@ class WriteError : public std::runtime_error {
 
 // Writes the pictures that Options ask for after a successful run; throws WriteError or
 // std::runtime_error with a message for the user when a picture cannot be written.
-using PictureWriter = std::function<void(const Options&)>;
+using PictureWriter = std::function<void(const Options&, const engine::Run&)>;
 
 // args excludes the program name. Nothing is written to out unless the run succeeds (a sweep
 // streams its rows). errIsTerminal turns on the progress bar of a long sweep.

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "cli/picture_module.h"
-#include "engine/descent.h"
+#include "cli/picture_run.h"
 
 #ifndef MINIMIZER_MODULE_DIR
 #define MINIMIZER_MODULE_DIR "lib/minimizer"
@@ -47,52 +47,10 @@ MinimizerPicturesWrite LoadEntry() {
                            ", which is not installed (looked at " + tried + ")");
 }
 
-void WriteWithModule(const Options& o) {
+void WriteWithModule(const Options& o, const engine::Run& record) {
   const MinimizerPicturesWrite write = LoadEntry();
-  std::vector<double> trajectory;
-  for (int j = 0; j <= engine::LastPoint; ++j) {
-    trajectory.insert(trajectory.end(), engine::Trajectory[j].begin(), engine::Trajectory[j].end());
-  }
-  const auto record = [](const engine::IterationRecord& r) {
-    return MinimizerPictureIteration{r.move,     r.step,       r.halvings,   r.d,
-                                     r.gradNorm, r.trialCount, r.firstTrial, r.storedTrials};
-  };
-  const engine::IterationLog& log = engine::Iterations;
-  std::vector<MinimizerPictureIteration> iterations;
-  for (int i = 0; i < log.count; ++i) iterations.push_back(record(log.records[i]));
-  std::vector<MinimizerPictureTrial> trials;
-  for (const engine::TrialRecord& t : log.trials) {
-    trials.push_back({{t.x[0], t.x[1]}, t.step, t.value, t.d, t.accepted});
-  }
-  MinimizerPictureRun run{};
-  run.abi = MINIMIZER_PICTURES_ABI;
-  run.function = o.function;
-  run.var_count = engine::VarCount;
-  for (int k = 0; k < 2; ++k) {
-    run.start[k] = engine::StartPoint[k];
-    run.low[k] = engine::RangeLow[k];
-    run.high[k] = engine::RangeHigh[k];
-    run.outside[k] = engine::X[k];
-    run.first_rejected[k] = log.firstRejected[k];
-  }
-  run.step_factor = engine::StepFactor;
-  run.trial_step = engine::TrialStep;
-  run.tolerance = engine::Tolerance;
-  run.point_limit = engine::PointLimit;
-  run.check_range = engine::CheckRange;
-  run.trajectory = trajectory.data();
-  run.last_point = engine::LastPoint;
-  run.in_range = engine::InRange;
-  run.has_rejected = log.hasRejected;
-  run.iterations = iterations.data();
-  run.iteration_count = static_cast<int>(iterations.size());
-  run.trials = trials.data();
-  run.trial_count = static_cast<int>(trials.size());
-  run.has_stalled = log.stalled.has_value();
-  if (log.stalled) run.stalled = record(*log.stalled);
-  run.stop = static_cast<int>(engine::Stop);
-  run.map_path = o.mapPath.empty() ? nullptr : o.mapPath.c_str();
-  run.values_path = o.valuesPath.empty() ? nullptr : o.valuesPath.c_str();
+  const FlatRun flat(record, o.mapPath, o.valuesPath);
+  const MinimizerPictureRun& run = flat.get();
 
   char message[4096];
   const int status = write(&run, message, sizeof message);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// minimizer-pictures.so: takes the run as plain data into its own copy of the engine's
-// results, draws the pictures in memory and writes their bytes under the names exactly as
-// given (no conversion of the name to text and back).
+// minimizer-pictures.so: takes the run's record as plain data, draws the pictures in memory and
+// writes their bytes under the names exactly as given (no conversion of the name to text and
+// back).
 #include "cli/picture_module.h"
 
 #include <fcntl.h>
@@ -19,11 +19,10 @@
 #include <vector>
 
 #include "cli/picture_paths.h"
+#include "cli/picture_run.h"
 #include "cli/pictures.h"
-#include "engine/descent.h"
 #include "plot/map.h"
 #include "plot/picturefile.h"
-#include "plot/run.h"
 #include "plot/values.h"
 
 namespace {
@@ -37,48 +36,6 @@ struct Failure {
 };
 
 std::string Reason(int error) { return std::strerror(error); }
-
-engine::IterationRecord Record(const MinimizerPictureIteration& r) {
-  return {r.move,      r.step,        r.halvings,    r.d,
-          r.grad_norm, r.trial_count, r.first_trial, r.stored_trials};
-}
-
-// The run into this module's engine, whose results the plot library reads.
-void LoadRun(const MinimizerPictureRun& run) {
-  engine::ResetState();
-  engine::VarCount = run.var_count;
-  for (int k = 0; k < 2; ++k) {
-    engine::StartPoint[k] = run.start[k];
-    engine::RangeLow[k] = run.low[k];
-    engine::RangeHigh[k] = run.high[k];
-    engine::X[k] = run.outside[k];
-    engine::Iterations.firstRejected[k] = run.first_rejected[k];
-  }
-  engine::StepFactor = run.step_factor;
-  engine::TrialStep = run.trial_step;
-  engine::Tolerance = run.tolerance;
-  engine::PointLimit = run.point_limit;
-  engine::CheckRange = run.check_range != 0;
-  engine::Trajectory.assign(engine::MaxPoints, engine::TrajectoryPoint{});
-  for (int j = 0; j <= run.last_point && j < engine::MaxPoints; ++j) {
-    for (int e = 0; e < 3; ++e) engine::Trajectory[j][e] = run.trajectory[3 * j + e];
-  }
-  engine::LastPoint = run.last_point;
-  engine::InRange = run.in_range != 0;
-  engine::IterationLog& log = engine::Iterations;
-  log.hasRejected = run.has_rejected != 0;
-  log.count = std::min(run.iteration_count, static_cast<int>(log.records.size()));
-  for (int i = 0; i < log.count; ++i) log.records[i] = Record(run.iterations[i]);
-  for (int t = 0; t < run.trial_count; ++t) {
-    const MinimizerPictureTrial& trial = run.trials[t];
-    engine::Vector x{};
-    x[0] = trial.x[0];
-    x[1] = trial.x[1];
-    log.trials.push_back({x, trial.step, trial.value, trial.d, trial.accepted != 0});
-  }
-  if (run.has_stalled) log.stalled = Record(run.stalled);
-  engine::Stop = static_cast<engine::StopReason>(run.stop);
-}
 
 QByteArray Draw(const std::string& option, cli::PictureKind kind, QSize size,
                 const Painting& paint) {
@@ -181,8 +138,7 @@ void WriteAll(const MinimizerPictureRun& run) {
                     picture.option + ": '" + picture.path + "' is neither a .png nor an .svg file"};
     }
   }
-  LoadRun(run);
-  const plot::Run snapshot = plot::RunFromEngine(run.function);
+  const plot::Run snapshot = cli::Unflatten(run);
   cli::pictures::OffscreenGui gui;
   std::vector<std::unique_ptr<PendingFile>> files;
   for (const Picture& picture : pictures) {

@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT
  * The entry point of minimizer-pictures.so, the module that draws the pictures of a run. The
  * program loads it only when a picture is asked for, so that a run without pictures never
- * loads Qt. Everything crosses as plain data: the module keeps its own copy of the engine's
- * results, loads the run into it and draws what the plot library makes of it. */
+ * loads Qt. The run's record crosses as plain data (cli/picture_run.h flattens it and builds
+ * it again on the module's side); the module draws what the plot library makes of it. */
 #pragma once
 
 #include <stddef.h>
@@ -11,8 +11,14 @@
 extern "C" {
 #endif
 
-#define MINIMIZER_PICTURES_ABI 2
+#define MINIMIZER_PICTURES_ABI 3
 #define MINIMIZER_PICTURES_ENTRY "minimizer_pictures_write"
+
+/* One stored point: x1, x2 and its objective value. */
+struct MinimizerPicturePoint {
+  double x[2];
+  double value;
+};
 
 /* One iteration as the engine records it. */
 struct MinimizerPictureIteration {
@@ -35,7 +41,7 @@ struct MinimizerPictureTrial {
   int accepted;
 };
 
-/* The problem data and the results of the run to draw. */
+/* The record of the run to draw (the engine's Run, flattened) and the files to write. */
 struct MinimizerPictureRun {
   int abi; /* MINIMIZER_PICTURES_ABI */
   int function;
@@ -43,19 +49,20 @@ struct MinimizerPictureRun {
   double start[2], low[2], high[2];
   double step_factor, trial_step, tolerance, point_limit;
   int check_range;
-  const double* trajectory; /* (last_point + 1) records of x1, x2, value */
-  int last_point;
+  const struct MinimizerPicturePoint* points; /* points 0 ... point_count - 1 */
+  int point_count;
   int in_range;
-  double outside[2]; /* the candidate that left the interval, when !in_range */
-  int has_rejected;
-  double first_rejected[2];
+  int has_outside;
+  double outside[2]; /* the candidate that left the interval */
+  int stop;          /* the engine's StopReason as a number */
   const struct MinimizerPictureIteration* iterations;
   int iteration_count;
   const struct MinimizerPictureTrial* trials;
   int trial_count;
   int has_stalled;
   struct MinimizerPictureIteration stalled;
-  int stop;                /* the engine's StopReason as a number */
+  int has_rejected;
+  double first_rejected[2];
   const char* map_path;    /* the bytes given on the command line, or NULL */
   const char* values_path; /* likewise */
 };

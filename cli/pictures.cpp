@@ -105,21 +105,19 @@ void WriteAll(std::vector<Pending>& pictures) {
 
 }  // namespace
 
-void WriteMap(const Options& options, const std::string& path, QSize size) {
+void WriteMap(const plot::Run& run, const std::string& path, QSize size) {
   std::vector<Pending> pictures;
-  pictures.emplace_back("--map", path, size, MapPainting(plot::RunFromEngine(options.function)));
+  pictures.emplace_back("--map", path, size, MapPainting(run));
   WriteAll(pictures);
 }
 
-void WriteValues(const Options& options, const std::string& path, QSize size) {
+void WriteValues(const plot::Run& run, const std::string& path, QSize size) {
   std::vector<Pending> pictures;
-  pictures.emplace_back("--values", path, size,
-                        ValuesPainting(plot::RunFromEngine(options.function)));
+  pictures.emplace_back("--values", path, size, ValuesPainting(run));
   WriteAll(pictures);
 }
 
-void WritePictures(const Options& options) {
-  const plot::Run run = plot::RunFromEngine(options.function);
+void WritePictures(const Options& options, const plot::Run& run) {
   std::vector<Pending> pictures;
   if (!options.mapPath.empty()) {
     pictures.emplace_back("--map", options.mapPath, plot::kMapSize, MapPainting(run));

@@ -31,15 +31,15 @@ class OffscreenGui {
   std::unique_ptr<QGuiApplication> app_;
 };
 
-// Draw the picture of the engine's last run into `path` (.png or .svg, any case). Throw
+// Draw the picture of `run` into `path` (.png or .svg, any case). Throw
 // std::runtime_error with a message for the user when the extension is neither or the file
 // cannot be written; nothing is left at `path` or beside it then.
-void WriteMap(const Options& options, const std::string& path, QSize size = plot::kMapSize);
-void WriteValues(const Options& options, const std::string& path, QSize size = plot::kValuesSize);
+void WriteMap(const plot::Run& run, const std::string& path, QSize size = plot::kMapSize);
+void WriteValues(const plot::Run& run, const std::string& path, QSize size = plot::kValuesSize);
 
 // The program's PictureWriter: both pictures that the options ask for, each at its default
 // size. Both extensions are checked and both files opened before either is drawn; the files
 // are renamed into place only when both are complete.
-void WritePictures(const Options& options);
+void WritePictures(const Options& options, const plot::Run& run);
 
 }  // namespace cli::pictures

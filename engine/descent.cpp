@@ -2,6 +2,7 @@
 #include "engine/descent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -69,13 +70,6 @@ double PartialDerivative(int funcIndex, int i) {
   return StoreDouble(Divide(difference, 2.0L * TrialStep));
 }
 
-void TrialMove(int funcIndex, double step) {
-  for (int i = 0; i < VarCount; ++i) {
-    const long double derivative = PartialDerivative(funcIndex, i);
-    XNext[i] = StoreDouble(static_cast<long double>(X[i]) - step * derivative);
-  }
-}
-
 namespace {
 
 bool CandidateOutside() {
@@ -118,7 +112,8 @@ double NormOf(const Vector& gradient) {
 // Keeps a trial of the current iteration: the first MaxTrials - 1 in order, and the latest in
 // the last slot once more were made.
 void KeepTrial(int firstTrial, int trialCount, double step, long double value, double d) {
-  const TrialRecord trial{XNext, step, static_cast<double>(value), d, false};
+  const TrialRecord trial{
+      .x = XNext, .step = step, .value = static_cast<double>(value), .d = d, .accepted = false};
   if (trialCount < MaxTrials) {
     Iterations.trials.push_back(trial);
   } else {
@@ -136,15 +131,69 @@ double NormAtStart(const Vector& gradient) {
   }
 }
 
+// The step selection of one iteration: trial moves X - step*D, halving the step while the
+// candidate is worse than XPrev. previousValue (XPrev's objective value) is computed after the
+// first candidate's when not known yet. Leaves the accepted (or last) candidate in XNext.
+struct Selection {
+  double step;        // of the accepted trial (of the last one when stalled)
+  int halvings;       // rejected trials that halved the step
+  int trialCount;     // trials made
+  int firstTrial;     // index of its first stored trial
+  double d;           // of the accepted (or last) candidate against XPrev
+  long double value;  // the candidate's objective value (no value counts as 0)
+  bool stalled;       // the candidate equals X and is still worse: no move
+  int storedTrials() const { return std::min(trialCount, MaxTrials); }
+};
+
+Selection SelectStep(int funcIndex, const Vector& gradient, double step,
+                     std::optional<long double>& previousValue) {
+  Selection s{.step = step,
+              .halvings = 0,
+              .trialCount = 0,
+              .firstTrial = static_cast<int>(Iterations.trials.size()),
+              .d = 0.0,
+              .value = 0.0L,
+              .stalled = false};
+  for (;;) {
+    MoveAlong(gradient, s.step);
+    s.value = ValueOrZero(funcIndex, XNext);
+    if (!previousValue) previousValue = ValueOrZero(funcIndex, XPrev);
+    s.d = StoreDouble(s.value - *previousValue);
+    KeepTrial(s.firstTrial, s.trialCount++, s.step, s.value, s.d);
+    if (!(s.d > 0.0)) return s;
+    if (!Iterations.firstRejected) Iterations.firstRejected = XNext;
+    if (CandidateIsCurrent()) {
+      // No halving can move X any more: end as the tolerance would, without a move.
+      s.stalled = true;
+      return s;
+    }
+    s.step = StoreDouble(s.step * 0.5L);
+    ++s.halvings;
+  }
+}
+
 }  // namespace
+
+bool LimitEndsAt(double limit, int move) {
+  return limit != -1.0 && static_cast<double>(move) == limit;
+}
+
+bool LimitReachable(double limit) {
+  return limit >= 1 && limit < MaxPoints && limit == std::floor(limit);
+}
+
+void TrialMove(int funcIndex, double step) {
+  Vector gradient{};
+  ComputeGradient(funcIndex, gradient);
+  MoveAlong(gradient, step);
+}
 
 void RunDescent(int funcIndex) {
   LastPoint = 0;
   InRange = true;
   Trajectory.assign(MaxPoints, TrajectoryPoint{});
   Iterations.count = 0;
-  Iterations.hasRejected = false;
-  Iterations.firstRejected = {};
+  Iterations.firstRejected.reset();
   Iterations.trials.clear();
   Iterations.stalled.reset();
   Stop = StopReason::Tolerance;
@@ -165,37 +214,18 @@ void RunDescent(int funcIndex) {
   std::optional<long double> currentValue;
 
   for (;;) {
-    // Step selection: halve until the candidate is no worse than the point before X.
-    int halvings = 0;
-    double d = 0.0;
-    long double candidateValue = 0.0L;
-    bool stalled = false;
-    const int firstTrial = static_cast<int>(Iterations.trials.size());
-    int trialCount = 0;
-    for (;;) {
-      MoveAlong(gradient, step);
-      candidateValue = ValueOrZero(funcIndex, XNext);
-      if (!previousValue) previousValue = ValueOrZero(funcIndex, XPrev);
-      d = StoreDouble(candidateValue - *previousValue);
-      KeepTrial(firstTrial, trialCount++, step, candidateValue, d);
-      if (!(d > 0.0)) break;
-      if (!Iterations.hasRejected) {
-        Iterations.hasRejected = true;
-        Iterations.firstRejected = XNext;
-      }
-      if (CandidateIsCurrent()) {
-        // No halving can move X any more: end as the tolerance would, without a move.
-        stalled = true;
-        break;
-      }
-      step = StoreDouble(step * 0.5L);
-      ++halvings;
-    }
-    const int storedTrials = std::min(trialCount, MaxTrials);
-    if (stalled) {
-      const double norm = LastPoint > 0 ? GradNorm : NormAtStart(gradient);
-      Iterations.stalled = IterationRecord{LastPoint + 1, step,       trialCount, d,
-                                           norm,          trialCount, firstTrial, storedTrials};
+    const Selection s = SelectStep(funcIndex, gradient, step, previousValue);
+    step = s.step;
+    if (s.stalled) {
+      Iterations.stalled =
+          IterationRecord{.move = LastPoint + 1,
+                          .step = s.step,
+                          .halvings = s.halvings,
+                          .d = s.d,
+                          .gradNorm = LastPoint > 0 ? GradNorm : NormAtStart(gradient),
+                          .trialCount = s.trialCount,
+                          .firstTrial = s.firstTrial,
+                          .storedTrials = s.storedTrials()};
       Stop = StopReason::Stalled;
       break;
     }
@@ -210,14 +240,20 @@ void RunDescent(int funcIndex) {
       X[k] = XNext[k];
     }
     if (currentValue) previousValue = currentValue;
-    currentValue = candidateValue;
+    currentValue = s.value;
     ComputeGradient(funcIndex, gradient);
     GradNorm = NormOf(gradient);
     if (!(GradNorm >= Tolerance)) stopRun = true;
     ++LastPoint;
-    if (PointLimit != -1.0 && static_cast<double>(LastPoint) == PointLimit) stopRun = true;
-    Iterations.records[Iterations.count++] = {LastPoint, step,       halvings,   d,
-                                              GradNorm,  trialCount, firstTrial, storedTrials};
+    if (LimitEndsAt(PointLimit, LastPoint)) stopRun = true;
+    Iterations.records[Iterations.count++] = {.move = LastPoint,
+                                              .step = s.step,
+                                              .halvings = s.halvings,
+                                              .d = s.d,
+                                              .gradNorm = GradNorm,
+                                              .trialCount = s.trialCount,
+                                              .firstTrial = s.firstTrial,
+                                              .storedTrials = s.storedTrials()};
 
     if (LastPoint > MaxPoints - 1) {
       if (warningHandler) warningHandler(StoreFullWarning);

@@ -61,7 +61,7 @@ struct TrialRecord {
 struct IterationRecord {
   int move;         // the number the new point gets
   double step;      // Step of the accepted trial (of the last trial when stalled)
-  int halvings;     // rejected trials in this iteration
+  int halvings;     // times Step was halved (a stalled iteration's last trial is not)
   double d;         // objective difference of the accepted candidate against XPrev
   double gradNorm;  // at the new current point (at X when stalled)
   int trialCount;   // trials made, halvings + 1
@@ -76,9 +76,8 @@ struct IterationLog {
   // whose candidate lies outside, a full store records move 100; neither point is stored.
   std::array<IterationRecord, MaxPoints + 1> records{};
   int count = 0;
-  bool hasRejected = false;  // whether any trial was rejected; firstRejected is the first
-  Vector firstRejected{};
-  std::vector<TrialRecord> trials;  // the stored trials of every iteration, in order
+  std::optional<Vector> firstRejected;  // the first trial the halving rejected, if any
+  std::vector<TrialRecord> trials;      // the stored trials of every iteration, in order
   // The iteration that ended the run because halving could no longer move X: every trial
   // rejected, no move made. Its move is the number the point would have had.
   std::optional<IterationRecord> stalled;
@@ -96,6 +95,14 @@ extern StopReason Stop;
 // "tolerance", "range", "limit", "store_full", "stalled"
 const char* StopName(StopReason reason);
 
+// Whether a point limit ends the run at `move`: the limit equals the move number (-1 is no
+// limit). Only moves 1 ... MaxPoints - 1 are ever stored, so a limit outside them, or not a
+// whole number, never ends a run: LimitReachable says which limits some move can reach.
+bool LimitEndsAt(double limit, int move);
+bool LimitReachable(double limit);
+
+// The difference quotient of coordinate i at X with step TrialStep (0 when the function
+// has no value at a probe), and the trial move X - step*D that the run makes from X.
 double PartialDerivative(int funcIndex, int i);
 void TrialMove(int funcIndex, double step);
 

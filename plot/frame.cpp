@@ -112,7 +112,7 @@ DataRect MapExtent(const Run& run) {
   }
   for (const RunPoint& p : run.points) hold(p.at);
   if (run.outside) hold(*run.outside);
-  if (run.firstRejected) hold(*run.firstRejected);
+  if (const auto rejected = run.FirstRejected()) hold(*rejected);
   if (xs.empty()) xs.push_back(0);
   if (ys.empty()) ys.push_back(0);
   const auto [x0, x1] = std::minmax_element(xs.begin(), xs.end());

@@ -12,9 +12,13 @@
 
 class QPainterPath;
 
+namespace engine {
+struct Run;
+}
+
 namespace plot {
 
-struct Run;
+using engine::Run;
 
 // A rectangle of the data plane: xMin <= xMax, yMin <= yMax (both may be equal).
 struct DataRect {

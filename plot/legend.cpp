@@ -79,12 +79,12 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
         QStringLiteral("%1 — следующая точка, не сохранена").arg(last + 1),
         PointText(*run.outside, decimal));
   }
-  if (run.firstRejected) {
+  if (const auto rejected = run.FirstRejected()) {
     y = LegendEntry(
         painter, left, y, width, [&](QPointF c) { PaintRejected(painter, c); },
         QStringLiteral("первая отвергнутая проба из точки %1: шаг уменьшен вдвое")
-            .arg(run.rejectedFrom),
-        PointText(*run.firstRejected, decimal));
+            .arg(run.RejectedFrom()),
+        PointText(*rejected, decimal));
   }
   if (run.varCount > 0) {
     QString text =

@@ -77,8 +77,8 @@ std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNu
   std::vector<QPointF> occupied;
   for (const RunPoint& p : run.points) occupied.push_back(frame.ToPixel(p.at.x1, p.at.x2));
   if (run.outside) occupied.push_back(frame.ToPixel(run.outside->x1, run.outside->x2));
-  if (run.firstRejected) {
-    occupied.push_back(frame.ToPixel(run.firstRejected->x1, run.firstRejected->x2));
+  if (const auto rejected = run.FirstRejected()) {
+    occupied.push_back(frame.ToPixel(rejected->x1, rejected->x2));
   }
   const QSizeF size(insetSide, insetSide);
   std::vector<QRectF> corners{

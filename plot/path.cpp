@@ -29,14 +29,13 @@ Pixels ToPixels(const Run& run, const Frame& frame) {
   Pixels pixels;
   for (const RunPoint& p : run.points) pixels.points.push_back(frame.ToPixel(p.at.x1, p.at.x2));
   if (run.outside) pixels.outside = frame.ToPixel(run.outside->x1, run.outside->x2);
-  if (run.firstRejected) {
-    pixels.rejected = frame.ToPixel(run.firstRejected->x1, run.firstRejected->x2);
+  if (const auto rejected = run.FirstRejected()) {
+    pixels.rejected = frame.ToPixel(rejected->x1, rejected->x2);
   }
   return pixels;
 }
 
 // The point the first rejected trial was made from.
-int From(const Run& run) { return std::clamp(run.rejectedFrom, 0, run.last()); }
 
 bool Finite(QPointF pixel) { return std::isfinite(pixel.x()) && std::isfinite(pixel.y()); }
 
@@ -56,9 +55,9 @@ void AddSegment(QPainterPath& path, const Frame& frame, const XY& a, const XY& b
 void PaintPath(QPainter& painter, const Frame& frame, const Run& run, bool onePolyline) {
   const int last = run.last();
   if (last < 0) return;
-  if (run.firstRejected) {
+  if (const auto rejected = run.FirstRejected()) {
     QPainterPath dashes;
-    AddSegment(dashes, frame, run.points[From(run)].at, *run.firstRejected);
+    AddSegment(dashes, frame, run.points[run.RejectedFrom()].at, *rejected);
     painter.setPen(QPen(kRejected, 1.2, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(dashes);
@@ -129,7 +128,7 @@ PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
   }
   if (px.rejected) {
     if (Finite(*px.rejected)) room.Take(Around(*px.rejected, 5.5));
-    segment(run.points[From(run)].at, *run.firstRejected);
+    segment(run.points[run.RejectedFrom()].at, *run.FirstRejected());
   }
   std::vector<int> order{0};
   if (last > 0) order.push_back(last);

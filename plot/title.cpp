@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "plot/style.h"
+#include "runtime/conversions.h"
 
 namespace plot {
 
@@ -25,7 +26,8 @@ QString FunctionNote(int function) {
   }
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+// A setting in the program's number format with '.' ("0.1", "1E-5").
+QString Q(double value) { return QString::fromStdString(runtime::FloatToStr(value, '.')); }
 
 }  // namespace
 
@@ -34,7 +36,7 @@ double PaintTitle(QPainter& painter, const Run& run, QSize size, const QString& 
   double y = 12;
 
   const QFont heading = PictureFont(20, true);
-  const QString text = QString::fromUtf8(run.functionText);
+  const QString text = QString::fromStdString(run.FunctionText());
   painter.setFont(heading);
   painter.setPen(kInk);
   const double headingWidth = QFontMetricsF(heading).horizontalAdvance(text);
@@ -48,13 +50,14 @@ double PaintTitle(QPainter& painter, const Run& run, QSize size, const QString& 
   }
   y += 28;
 
-  QStringList settings{QStringLiteral("h = ") + Q(run.h), QStringLiteral("g = ") + Q(run.g),
-                       QStringLiteral("p = ") + Q(run.p)};
-  if (!run.limit.empty()) settings << QStringLiteral("NT = ") + Q(run.limit);
+  QStringList settings{QStringLiteral("h = ") + Q(run.stepFactor),
+                       QStringLiteral("g = ") + Q(run.trialStep),
+                       QStringLiteral("p = ") + Q(run.tolerance)};
+  if (run.pointLimit != -1.0) settings << QStringLiteral("NT = ") + Q(run.pointLimit);
   if (run.varCount >= 2) {
-    settings << QStringLiteral("начальная точка (%1; %2)").arg(Q(run.start[0]), Q(run.start[1]));
+    settings << QStringLiteral("начальная точка (%1; %2)").arg(Q(run.start.x1), Q(run.start.x2));
   } else if (run.varCount == 1) {
-    settings << QStringLiteral("одна переменная, x1 от %1, x2 = 0").arg(Q(run.start[0]));
+    settings << QStringLiteral("одна переменная, x1 от %1, x2 = 0").arg(Q(run.start.x1));
   } else {
     settings << QStringLiteral("переменные не заданы: все точки в (0; 0)");
   }

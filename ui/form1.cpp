@@ -12,11 +12,11 @@
 #include <QToolButton>
 
 #include "engine/descent.h"
+#include "engine/run.h"
 #include "runtime/conversions.h"
 #include "runtime/markformat.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
-#include "ui/maprun.h"
 #include "ui_form1.h"
 
 namespace form1 {

@@ -10,7 +10,9 @@
 
 class MapWindow;
 class QLineEdit;
-struct MapRun;
+namespace engine {
+struct Run;
+}
 
 namespace Ui {
 class Form1;
@@ -94,7 +96,7 @@ class TForm1 : public QWidget {
   void mapFollowRange(int first, int last);
 
   std::unique_ptr<Ui::Form1> ui_;
-  std::shared_ptr<const MapRun> mapRun_;
+  std::shared_ptr<const engine::Run> mapRun_;
   QString mapFault_;
   int mapPoint_ = -1;
   int mapFirst_ = 0, mapLast_ = -1;

@@ -9,11 +9,11 @@
 #include <QPainter>
 
 #include "engine/descent.h"
+#include "engine/run.h"
 #include "plot/picturefile.h"
 #include "runtime/conversions.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
-#include "ui/maprun.h"
 #include "ui/mapwindow.h"
 #include "ui_form1.h"
 
@@ -67,7 +67,7 @@ void TForm1::CopyPointsActionClick() {
 }
 
 void TForm1::mapFollowRun() {
-  mapRun_ = std::make_shared<const MapRun>(MapRun::FromEngine(FuncIndex()));
+  mapRun_ = std::make_shared<const engine::Run>(engine::RecordRun(FuncIndex()));
   mapFault_.clear();
   mapPoint_ = -1;
   mapFirst_ = 0;

@@ -5,15 +5,15 @@
 
 #include "runtime/conversions.h"
 
-MapStep MapStep::Of(const MapRun& run, int k, char separator) {
+MapStep MapStep::Of(const engine::Run& run, int k, char separator) {
   MapStep step;
   step.k = std::clamp(k, 0, run.IterationCount());
-  if (!run.run.points.empty()) step.from = run.run.points[std::max(step.k - 1, 0)];
+  if (!run.points.empty()) step.from = run.points[std::max(step.k - 1, 0)];
   if (step.k == 0) {
     step.text = QStringLiteral("итерация 0: начальная точка");
     return step;
   }
-  const engine::IterationRecord& record = run.iterations.records[step.k - 1];
+  const engine::IterationRecord& record = run.Iteration(step.k);
   const auto trials = run.iterations.TrialsOf(record);
   step.trials.assign(trials.begin(), trials.end());
   const auto number = [separator](double v) {

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "engine/descent.h"
-#include "ui/maprun.h"
+#include "engine/run.h"
 
 struct MapStep {
   int k = 0;
-  plot::RunPoint from;                      // X: point k - 1 (the start at iteration 0)
+  engine::RunPoint from;                    // X: point k - 1 (the start at iteration 0)
   std::vector<engine::TrialRecord> trials;  // none at iteration 0
   QString text;  // "итерация k: шаг S, делений шага N, d = D, |∇| = G"
 
   // Iteration k of `run` (k is held to 0 ... IterationCount()); numbers in the texts by
   // FloatToStr with `separator`.
-  static MapStep Of(const MapRun& run, int k, char separator);
+  static MapStep Of(const engine::Run& run, int k, char separator);
 };

@@ -20,7 +20,6 @@
 #include "plot/ticks.h"
 #include "runtime/conversions.h"
 #include "ui/form1.h"
-#include "ui/maprun.h"
 
 namespace {
 
@@ -76,10 +75,10 @@ QRectF MapView::plotArea(QSize size) const {
 }
 
 bool MapView::hasLegend(QSize size) const {
-  return run_ && run_->run.varCount > 1 && size.width() >= kLegendFrom;
+  return run_ && run_->varCount > 1 && size.width() >= kLegendFrom;
 }
 
-void MapView::setRun(std::shared_ptr<const MapRun> run) {
+void MapView::setRun(std::shared_ptr<const engine::Run> run) {
   run_ = std::move(run);
   levels_.reset();
   colors_.clear();
@@ -90,7 +89,7 @@ void MapView::setRun(std::shared_ptr<const MapRun> run) {
   last_ = -1;
   zoomed_ = false;
   if (run_) {
-    const plot::Run& r = run_->run;
+    const plot::Run& r = *run_;
     const QRectF area = plotArea(size());
     if (r.varCount == 1) {
       const plot::DataRect x = plot::MapExtent(r);
@@ -177,7 +176,7 @@ void MapView::invalidate() {
 }
 
 QPointF MapView::place(const engine::Vector& x, double value) const {
-  if (run_ && run_->run.varCount == 1) return QPointF(x[0], value);
+  if (run_ && run_->varCount == 1) return QPointF(x[0], value);
   return QPointF(x[0], x[1]);
 }
 
@@ -185,7 +184,7 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   if (!run_) return;
   painter.setRenderHint(QPainter::Antialiasing);
-  const plot::Run& r = run_->run;
+  const plot::Run& r = *run_;
   painter.save();
   painter.setClipRect(frame.area);
   if (curve_) {
@@ -216,7 +215,7 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
 
 void MapView::paintReplay(QPainter& painter, const plot::Frame& frame) const {
   if (!run_) return;
-  const plot::Run& r = run_->run;
+  const plot::Run& r = *run_;
   painter.save();
   painter.setClipRect(frame.area);
   painter.setRenderHint(QPainter::Antialiasing);

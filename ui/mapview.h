@@ -19,8 +19,6 @@
 #include "plot/levelmap.h"
 #include "ui/mapstep.h"
 
-struct MapRun;
-
 class MapView : public QWidget {
   Q_OBJECT
 
@@ -30,8 +28,8 @@ class MapView : public QWidget {
 
   // A new run: its level lines (or its curve) are computed here, the whole map is in view,
   // no iteration, no point and no range are chosen. nullptr shows nothing.
-  void setRun(std::shared_ptr<const MapRun> run);
-  const MapRun* run() const { return run_.get(); }
+  void setRun(std::shared_ptr<const engine::Run> run);
+  const engine::Run* run() const { return run_.get(); }
 
   void setStep(const MapStep& step);
   const MapStep& step() const { return step_; }
@@ -80,7 +78,7 @@ class MapView : public QWidget {
   void paintReplay(QPainter& painter, const plot::Frame& frame) const;
   void invalidate();
 
-  std::shared_ptr<const MapRun> run_;
+  std::shared_ptr<const engine::Run> run_;
   std::optional<plot::LevelMap> levels_;
   std::vector<QColor> colors_;
   std::optional<plot::Curve> curve_;

@@ -12,11 +12,11 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "engine/run.h"
 #include "plot/picturefile.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 #include "ui/guard.h"
-#include "ui/maprun.h"
 #include "ui/mapstep.h"
 #include "ui/mapview.h"
 
@@ -161,13 +161,13 @@ void MapWindow::placeBesideOwner() {
   move(x, y);
 }
 
-void MapWindow::showRun(std::shared_ptr<const MapRun> run) {
+void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
   setPlaying(false);
   run_ = std::move(run);
-  view_->setRun(run_ && run_->run.varCount > 0 ? run_ : nullptr);
+  view_->setRun(run_ && run_->varCount > 0 ? run_ : nullptr);
   if (!run_)
     setMessage(QStringLiteral("Нет пуска: карта появится после «Пуск»."));
-  else if (run_->run.varCount <= 0)
+  else if (run_->varCount <= 0)
     setMessage(QStringLiteral("Нечего рисовать: у функции нет введённых переменных."));
   else
     setMessage(QString());

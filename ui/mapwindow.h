@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 
-struct MapRun;
+namespace engine {
+struct Run;
+}
 class MapView;
 class QLabel;
 class QPushButton;
@@ -31,7 +33,7 @@ class MapWindow : public QWidget {
 
   // A new run: drawn whole, back at iteration 0, nothing chosen. Nothing to draw without
   // coordinates (a run before any was entered).
-  void showRun(std::shared_ptr<const MapRun> run);
+  void showRun(std::shared_ptr<const engine::Run> run);
   // The run failed: the map is emptied and says why.
   void showFault(const QString& message);
   // The main window chose a point (-1: none) or plotted the range first ... last.
@@ -62,7 +64,7 @@ class MapWindow : public QWidget {
   void setMessage(const QString& text);
   void updateControls();
 
-  std::shared_ptr<const MapRun> run_;
+  std::shared_ptr<const engine::Run> run_;
   MapView* view_;
   QLabel* message_;
   QLabel* text_;

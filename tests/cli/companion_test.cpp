@@ -463,7 +463,7 @@ TEST(Companion, HelpTellsOutputsExitCodesAndExamplesThatRun) {
     args.erase(args.begin());
     std::vector<std::string> drawn;
     std::ostringstream out, err;
-    const int status = cli::Run(args, out, err, [&](const cli::Options& o) {
+    const int status = cli::Run(args, out, err, [&](const cli::Options& o, const engine::Run&) {
       drawn.push_back(o.mapPath + "|" + o.valuesPath);
     });
     EXPECT_EQ(status, 0) << example << "\n" << err.str();

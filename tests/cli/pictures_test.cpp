@@ -20,6 +20,7 @@
 
 #include "cli/companion.h"
 #include "engine/descent.h"
+#include "engine/run.h"
 #include "plot/run.h"
 
 namespace {
@@ -31,9 +32,9 @@ using PlotFrame = plot::Frame;
 
 // The frames of the engine's last run, as the pictures of minimizer-cli use them.
 PlotFrame MapFrame(QSize size, int function) {
-  return plot::MapFrame(plot::RunFromEngine(function), size);
+  return plot::MapFrame(engine::RecordRun(function), size);
 }
-PlotFrame ValuesFrame(QSize size) { return plot::ValuesFrame(plot::RunFromEngine(0), size); }
+PlotFrame ValuesFrame(QSize size) { return plot::ValuesFrame(engine::RecordRun(0), size); }
 
 class TempDir {
  public:
@@ -198,8 +199,8 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
   if (!engine::InRange) {
     EXPECT_TRUE(Shows(frame, Coordinate(engine::X, 0), Coordinate(engine::X, 1)));
   }
-  if (engine::Iterations.hasRejected) {
-    const engine::Vector& r = engine::Iterations.firstRejected;
+  if (engine::Iterations.firstRejected) {
+    const engine::Vector& r = *engine::Iterations.firstRejected;
     EXPECT_TRUE(Shows(frame, Coordinate(r, 0), Coordinate(r, 1)));
   }
 
@@ -285,10 +286,8 @@ TEST(MapPng, HasTheRequestedSizeAndShowsTheStartAndTheMinimum) {
   TempDir dir;
   std::ostringstream out, err;
   ASSERT_EQ(cli::Run({"--function", "2"}, out, err), 0);
-  cli::Options options;
-  options.function = 2;
   const QSize size(640, 520);
-  cli::pictures::WriteMap(options, dir / "map.png", size);
+  cli::pictures::WriteMap(engine::RecordRun(2), dir / "map.png", size);
 
   const QImage image(QString::fromStdString(dir / "map.png"));
   ASSERT_FALSE(image.isNull());
@@ -307,10 +306,8 @@ TEST(ValuesPng, HasTheRequestedSizeAndABluePointAtEachValue) {
   TempDir dir;
   std::ostringstream out, err;
   ASSERT_EQ(cli::Run({"--function", "0"}, out, err), 0);
-  cli::Options options;
-  options.function = 0;
   const QSize size(720, 400);
-  cli::pictures::WriteValues(options, dir / "values.png", size);
+  cli::pictures::WriteValues(engine::RecordRun(0), dir / "values.png", size);
 
   const QImage image(QString::fromStdString(dir / "values.png"));
   ASSERT_FALSE(image.isNull());

@@ -172,12 +172,12 @@ TEST_F(Program, TheModuleDrawsThePicturesOfThePlotLibrary) {
 
     std::ostringstream out, err;
     ASSERT_EQ(cli::Run(stall, out, err), 0);
-    cli::Options options;
+    const engine::Run run = engine::RecordRun(cli::Options{}.function);
     const std::string here = (dir_ / ("here-" + std::string(name))).string();
     if (map) {
-      cli::pictures::WriteMap(options, here);
+      cli::pictures::WriteMap(run, here);
     } else {
-      cli::pictures::WriteValues(options, here);
+      cli::pictures::WriteValues(run, here);
     }
     const std::string drawn = Slurp(dir_ / name);
     EXPECT_GT(drawn.size(), 1000u);

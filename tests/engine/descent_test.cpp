@@ -205,7 +205,7 @@ TEST_F(Descent, SquaresShrinksBothCoordinatesByFourFifthsEachMove) {
   ExpectSixDigits(Iterations.records[21].gradNorm, 0.0104351, "norm at point 22");
   ExpectSixDigits(Iterations.records[22].gradNorm, 0.00834804, "norm at point 23");
   EXPECT_EQ(Iterations.records[22].move, 23);
-  EXPECT_FALSE(Iterations.hasRejected);
+  EXPECT_FALSE(Iterations.firstRejected);
 }
 
 TEST_F(Descent, HalvedStepIsKeptForTheRestOfTheRun) {
@@ -213,10 +213,10 @@ TEST_F(Descent, HalvedStepIsKeptForTheRestOfTheRun) {
   RunDescent(2);
   ASSERT_EQ(Iterations.count, 8);
   EXPECT_EQ(Iterations.records[0].halvings, 1);
-  ASSERT_TRUE(Iterations.hasRejected);
+  ASSERT_TRUE(Iterations.firstRejected);
   // The difference quotient at -0.5 is -1 only to 15 digits (the probes -0.49 and -0.51 are
   // rounded to double), so the points are powers of two to that accuracy.
-  EXPECT_NEAR(Iterations.firstRejected[0], 1.0, 1e-14);
+  EXPECT_NEAR((*Iterations.firstRejected)[0], 1.0, 1e-14);
   EXPECT_NEAR(Trajectory[1][0], 0.25, 1e-14);
   for (int i = 0; i < Iterations.count; ++i) EXPECT_EQ(Iterations.records[i].step, 0.75);
   EXPECT_NEAR(Trajectory[8][0], -0.001953125, 1e-14);
@@ -384,7 +384,8 @@ TEST_P(DescentTrials, RecordEveryTrialTheRunMade) {
   auto checkTrials = [&](const IterationRecord& r, int i, bool stalled) -> TrialRecord {
     SCOPED_TRACE("iteration " + std::to_string(r.move));
     EXPECT_EQ(r.firstTrial, next);
-    EXPECT_EQ(r.trialCount, stalled ? r.halvings : r.halvings + 1);
+    // A stalled iteration's last trial is rejected but not followed by a halving.
+    EXPECT_EQ(r.trialCount, r.halvings + 1);
     EXPECT_EQ(r.storedTrials, std::min(r.trialCount, MaxTrials));
     next += r.storedTrials;
     const std::span<const TrialRecord> trials = Iterations.TrialsOf(r);
@@ -405,7 +406,7 @@ TEST_P(DescentTrials, RecordEveryTrialTheRunMade) {
       }
       if (!seenRejected && !trial.accepted) {
         seenRejected = true;
-        EXPECT_EQ(trial.x, Iterations.firstRejected);
+        EXPECT_EQ(trial.x, Iterations.firstRejected.value_or(Vector{}));
       }
     }
     EXPECT_EQ(trials.back().step, r.step);
@@ -429,7 +430,7 @@ TEST_P(DescentTrials, RecordEveryTrialTheRunMade) {
     EXPECT_EQ(last.x[1], Trajectory[LastPoint][1]);
   }
   EXPECT_EQ(Iterations.trials.size(), static_cast<size_t>(next));
-  EXPECT_EQ(Iterations.hasRejected, seenRejected);
+  EXPECT_EQ(Iterations.firstRejected.has_value(), seenRejected);
   if (c.moves > 0) {
     const IterationRecord& final = Iterations.records[c.moves - 1];
     EXPECT_EQ(Outside(Iterations.TrialsOf(final).back().x), c.lastOutside);

@@ -25,9 +25,8 @@ plot::Run MakeRun(std::vector<plot::XY> points, plot::XY low, plot::XY high) {
   for (const plot::XY& p : points) run.points.push_back({p, p.x1 * p.x1 + p.x2 * p.x2 + 1});
   run.low = low;
   run.high = high;
-  run.functionText = "U=X1^2+X2^2+1";
-  run.h = run.g = run.p = "0.1";
-  run.start[0] = run.start[1] = "0";
+  run.stepFactor = run.trialStep = run.tolerance = 0.1;
+  run.start = points.front();
   return run;
 }
 
@@ -60,7 +59,7 @@ plot::Run WithMarks() {
   plot::Run run = MakeRun({{-0.5, -0.5}, {0.5, 0.8}}, {-1, -1}, {1, 1});
   run.inRange = false;
   run.outside = plot::XY{1.5, 0.9};
-  run.firstRejected = plot::XY{-0.2, -2};
+  run.iterations.firstRejected = engine::Vector{-0.2, -2, 0, 0, 0};
   return run;
 }
 

@@ -15,8 +15,8 @@
 #include <QXmlStreamReader>
 #include <cmath>
 
+#include "engine/run.h"
 #include "formtest.h"
-#include "ui/maprun.h"
 #include "ui/mapview.h"
 #include "ui/mapwindow.h"
 
@@ -143,7 +143,7 @@ class TestMap : public QObject {
     QVERIFY(map->iterationCount() != firstCount);
     QCOMPARE(view->chosenPoint(), -1);
     QVERIFY(view->chosenRange().first > view->chosenRange().second);
-    QCOMPARE(view->run()->run.points.size(), static_cast<size_t>(engine::LastPoint + 1));
+    QCOMPARE(view->run()->points.size(), static_cast<size_t>(engine::LastPoint + 1));
 
     // A run that faults: the box as before, and the map empty, saying so.
     QVERIFY(f.pressAll({"Button8", "Sh3Back"}));
@@ -462,8 +462,8 @@ class TestMap : public QObject {
   // Points at ±1e300 cannot come from a run (every test function overflows there), but a map
   // must draw them: a run made up of such points, its trials as far, on the view alone.
   void pointsAtTheEdgeOfDouble() {
-    auto made = std::make_shared<MapRun>();
-    plot::Run& r = made->run;
+    auto made = std::make_shared<engine::Run>();
+    engine::Run& r = *made;
     r.function = 2;
     r.varCount = 2;
     r.points = {{{1e300, -1e300}, 1}, {{-1e300, 1e300}, 2}, {{0, 0}, 1}};
@@ -471,7 +471,7 @@ class TestMap : public QObject {
     r.outside = plot::XY{1.7e308, 1.7e308};
     r.low = {-1, -1};
     r.high = {1, 1};
-    engine::IterationLog& log = made->iterations;
+    engine::IterationLog& log = r.iterations;
     log.trials = {{{-1e300, 1e300}, 1e300, 1, 0, true},
                   {{1e308, -1e308}, 1e300, 1, 0, false},
                   {{0, 0}, 5e299, 1, 0, true},
@@ -480,7 +480,6 @@ class TestMap : public QObject {
     log.records[1] = {2, 5e299, 1, -1, 0, 2, 1, 2};
     log.records[2] = {3, 1, 0, 0, 0, 1, 3, 1};
     log.count = 3;
-    r.iterations.assign(log.records.begin(), log.records.begin() + 3);
 
     MapView view;
     view.resize(700, 500);

@@ -59,7 +59,7 @@ plot::Run Descend(const Problem& problem) {
   engine::PointLimit = problem.limit;
   engine::CheckRange = true;
   engine::RunDescent(problem.function);
-  return plot::RunFromEngine(problem.function);
+  return engine::RecordRun(problem.function);
 }
 
 QColor Mix(const QColor& a, const QColor& b, double t) {

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// The record of a run across the picture module's boundary: flattened into plain data on the
+// program's side, built again as the same record on the module's side.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/picture_module.h"
+#include "engine/run.h"
+
+namespace cli {
+
+// The flat form of a run and the storage its pointers lead into; not copyable, since the
+// struct points into the vectors.
+class FlatRun {
+ public:
+  FlatRun(const engine::Run& run, const std::string& mapPath, const std::string& valuesPath);
+  FlatRun(const FlatRun&) = delete;
+  FlatRun& operator=(const FlatRun&) = delete;
+
+  const MinimizerPictureRun& get() const { return flat_; }
+
+ private:
+  MinimizerPictureRun flat_{};
+  std::vector<MinimizerPicturePoint> points_;
+  std::vector<MinimizerPictureIteration> iterations_;
+  std::vector<MinimizerPictureTrial> trials_;
+};
+
+// The record again, from the flat form (the coordinates beyond x2 are 0, as in every run).
+engine::Run Unflatten(const MinimizerPictureRun& flat);
+
+}  // namespace cli

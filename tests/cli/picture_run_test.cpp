@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// The run's record crosses the picture module's boundary unchanged: flattened by the program,
+// built again by the module, field for field, for runs that halve, leave the interval, stall
+// and fill the store.
+#include "cli/picture_run.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct RoundTripCase {
+  const char* name;
+  int function;
+  std::function<void()> changes;  // on top of the wizard's defaults
+  engine::StopReason stop;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
+void ExpectSameRecord(const engine::IterationRecord& a, const engine::IterationRecord& b) {
+  EXPECT_EQ(a.move, b.move);
+  EXPECT_EQ(a.step, b.step);
+  EXPECT_EQ(a.halvings, b.halvings);
+  EXPECT_EQ(a.d, b.d);
+  EXPECT_EQ(a.gradNorm, b.gradNorm);
+  EXPECT_EQ(a.trialCount, b.trialCount);
+  EXPECT_EQ(a.firstTrial, b.firstTrial);
+  EXPECT_EQ(a.storedTrials, b.storedTrials);
+}
+
+class PictureRun : public testing::TestWithParam<RoundTripCase> {
+ protected:
+  void SetUp() override {
+    engine::ResetState();
+    engine::VarCount = 2;
+    engine::StartPoint = {-0.5, -0.5, 0, 0, 0};
+    engine::RangeLow = {-1, -1, 0, 0, 0};
+    engine::RangeHigh = {1, 1, 0, 0, 0};
+    engine::StepFactor = 0.1;
+    engine::TrialStep = 0.01;
+    engine::Tolerance = 0.01;
+    engine::PointLimit = -1.0;
+  }
+  void TearDown() override { engine::ResetState(); }
+};
+
+TEST_P(PictureRun, CrossesTheModuleBoundaryUnchanged) {
+  const RoundTripCase& c = GetParam();
+  c.changes();
+  engine::RunDescent(c.function);
+  const engine::Run run = engine::RecordRun(c.function);
+  ASSERT_EQ(run.stop, c.stop) << engine::StopName(run.stop);
+
+  const cli::FlatRun flat(run, "m.png", "");
+  EXPECT_STREQ(flat.get().map_path, "m.png");
+  EXPECT_EQ(flat.get().values_path, nullptr);
+  const engine::Run back = cli::Unflatten(flat.get());
+
+  EXPECT_EQ(back.function, run.function);
+  EXPECT_EQ(back.varCount, run.varCount);
+  EXPECT_EQ(back.start.x1, run.start.x1);
+  EXPECT_EQ(back.start.x2, run.start.x2);
+  EXPECT_EQ(back.low.x1, run.low.x1);
+  EXPECT_EQ(back.high.x2, run.high.x2);
+  EXPECT_EQ(back.stepFactor, run.stepFactor);
+  EXPECT_EQ(back.trialStep, run.trialStep);
+  EXPECT_EQ(back.tolerance, run.tolerance);
+  EXPECT_EQ(back.pointLimit, run.pointLimit);
+  EXPECT_EQ(back.checkRange, run.checkRange);
+  EXPECT_EQ(back.inRange, run.inRange);
+  EXPECT_EQ(back.stop, run.stop);
+  ASSERT_EQ(back.points.size(), run.points.size());
+  for (size_t j = 0; j < run.points.size(); ++j) {
+    EXPECT_EQ(back.points[j].at.x1, run.points[j].at.x1) << j;
+    EXPECT_EQ(back.points[j].at.x2, run.points[j].at.x2) << j;
+    EXPECT_EQ(back.points[j].value, run.points[j].value) << j;
+  }
+  ASSERT_EQ(back.outside.has_value(), run.outside.has_value());
+  if (run.outside) {
+    EXPECT_EQ(back.outside->x1, run.outside->x1);
+    EXPECT_EQ(back.outside->x2, run.outside->x2);
+  }
+  ASSERT_EQ(back.IterationCount(), run.IterationCount());
+  for (int k = 1; k <= run.IterationCount(); ++k)
+    ExpectSameRecord(back.Iteration(k), run.Iteration(k));
+  ASSERT_EQ(back.iterations.stalled.has_value(), run.iterations.stalled.has_value());
+  if (run.iterations.stalled) ExpectSameRecord(*back.iterations.stalled, *run.iterations.stalled);
+  ASSERT_EQ(back.iterations.trials.size(), run.iterations.trials.size());
+  for (size_t t = 0; t < run.iterations.trials.size(); ++t) {
+    const engine::TrialRecord &a = back.iterations.trials[t], &b = run.iterations.trials[t];
+    EXPECT_EQ(a.x, b.x) << t;
+    EXPECT_EQ(a.step, b.step) << t;
+    EXPECT_EQ(a.value, b.value) << t;
+    EXPECT_EQ(a.d, b.d) << t;
+    EXPECT_EQ(a.accepted, b.accepted) << t;
+  }
+  ASSERT_EQ(back.FirstRejected().has_value(), run.FirstRejected().has_value());
+  if (run.FirstRejected()) {
+    EXPECT_EQ(back.FirstRejected()->x1, run.FirstRejected()->x1);
+    EXPECT_EQ(back.FirstRejected()->x2, run.FirstRejected()->x2);
+    EXPECT_EQ(back.RejectedFrom(), run.RejectedFrom());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PictureRun,
+    testing::Values(RoundTripCase{"cubic_tolerance", 0, [] {}, engine::StopReason::Tolerance},
+                    RoundTripCase{"squares_halving", 2, [] { engine::StepFactor = 1.5; },
+                                  engine::StopReason::Tolerance},
+                    RoundTripCase{"cubic_leaves_the_interval", 0,
+                                  [] {
+                                    engine::RangeHigh = {0.9, 1, 0, 0, 0};
+                                  },
+                                  engine::StopReason::Range},
+                    RoundTripCase{"cubic_stalls", 0,
+                                  [] {
+                                    engine::StartPoint = {-0.5, 1, 0, 0, 0};
+                                    engine::RangeLow = {-100, -100, 0, 0, 0};
+                                    engine::RangeHigh = {100, 100, 0, 0, 0};
+                                    engine::StepFactor = 1.5;
+                                  },
+                                  engine::StopReason::Stalled},
+                    RoundTripCase{"one_variable_store_full", 2,
+                                  [] {
+                                    engine::VarCount = 1;
+                                    engine::StepFactor = 0.01;
+                                  },
+                                  engine::StopReason::StoreFull}),
+    [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+
+}  // namespace
