@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
 #include <vector>
 
 #include "plot/run.h"
@@ -22,6 +24,11 @@ QPointF PixelOf(const Frame& f, long double x, long double y) {
 }
 
 }  // namespace
+
+double Drawable(long double value) {
+  constexpr long double kMost = std::numeric_limits<double>::max();
+  return static_cast<double>(std::clamp(value, -kMost, kMost));
+}
 
 QPointF Frame::ToPixel(double x, double y) const { return PixelOf(*this, x, y); }
 
@@ -96,6 +103,48 @@ void Frame::AddPolyline(QPainterPath& path, const QPointF* points, size_t count,
   }
 }
 
+void Frame::AddSegment(QPainterPath& path, QPointF a, QPointF b, double margin) const {
+  if (const std::optional<QLineF> inside = Clip(a, b, margin)) {
+    path.moveTo(inside->p1());
+    path.lineTo(inside->p2());
+  }
+}
+
+std::optional<DataRect> Frame::ZoomedAt(QPointF pixel, double factor, const DataRect& whole) const {
+  if (!(factor > 0) || !std::isfinite(factor)) return std::nullopt;
+  using L = long double;
+  constexpr L kMost = std::numeric_limits<double>::max();
+  const QPointF at = ToData(pixel);
+  auto scaled = [factor, kMost](double lo, double hi, double centre, double wholeLo,
+                                double wholeHi) {
+    const L wholeSpan = L(wholeHi) - wholeLo;
+    const L least = std::max({wholeSpan * 1e-6L, std::fabs(L(centre)) * 1e-13L, 1e-300L});
+    const L span = std::clamp((L(hi) - lo) / factor, least, std::min(wholeSpan * 4, kMost));
+    const L share = (L(centre) - lo) / (L(hi) - lo);
+    const L newLo = std::clamp(centre - share * span, -kMost, kMost - span);
+    return std::pair<double, double>(Drawable(newLo), Drawable(newLo + span));
+  };
+  DataRect next = data;
+  std::tie(next.xMin, next.xMax) = scaled(data.xMin, data.xMax, at.x(), whole.xMin, whole.xMax);
+  std::tie(next.yMin, next.yMax) = scaled(data.yMin, data.yMax, at.y(), whole.yMin, whole.yMax);
+  if (!(next.xMin < next.xMax && next.yMin < next.yMax)) return std::nullopt;
+  return next;
+}
+
+std::optional<DataRect> Frame::Panned(QPointF from, QPointF to) const {
+  using L = long double;
+  const QPointF a = ToData(from), b = ToData(to);
+  const L dx = L(a.x()) - b.x(), dy = L(a.y()) - b.y();
+  const DataRect next{Drawable(data.xMin + dx), Drawable(data.xMax + dx), Drawable(data.yMin + dy),
+                      Drawable(data.yMax + dy)};
+  if (!(next.xMin < next.xMax && next.yMin < next.yMax)) return std::nullopt;
+  return next;
+}
+
+QPointF MapPoint(const Run& run, double x1, double x2, double value) {
+  return run.varCount == 1 ? QPointF(x1, value) : QPointF(x1, x2);
+}
+
 DataRect MapExtent(const Run& run) {
   std::vector<double> xs, ys;
   auto hold = [&](const XY& p) {
@@ -152,13 +201,8 @@ DataRect FitMap(const DataRect& extent, const QRectF& area) {
   }
   const L xMid = (L(extent.xMin) + extent.xMax) / 2;
   const L yMid = (L(extent.yMin) + extent.yMax) / 2;
-  // Beyond the double range the rectangle stops at its end.
-  auto fit = [](L v) {
-    constexpr L kMost = 1.7976931348623157e308L;
-    return static_cast<double>(std::clamp(v, -kMost, kMost));
-  };
-  return {fit(xMid - xSpan / 2), fit(xMid + xSpan / 2), fit(yMid - ySpan / 2),
-          fit(yMid + ySpan / 2)};
+  return {Drawable(xMid - xSpan / 2), Drawable(xMid + xSpan / 2), Drawable(yMid - ySpan / 2),
+          Drawable(yMid + ySpan / 2)};
 }
 
 QRectF PlotArea(QSize size, double left, double top, double right, double bottom) {

@@ -20,6 +20,10 @@ namespace plot {
 
 using engine::Run;
 
+// A coordinate computed in extended precision, held to the double range: no end of a data
+// rectangle lies beyond the largest double.
+double Drawable(long double value);
+
 // A rectangle of the data plane: xMin <= xMax, yMin <= yMax (both may be equal).
 struct DataRect {
   double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
@@ -45,7 +49,21 @@ struct Frame {
   // A data polyline through Clip, as one subpath per piece that stays inside.
   void AddPolyline(QPainterPath& path, const QPointF* points, size_t count,
                    double margin = 0) const;
+  // The data segment a-b through Clip as one subpath; nothing when it misses the data.
+  void AddSegment(QPainterPath& path, QPointF a, QPointF b, double margin = 0) const;
+
+  // A view's data after zooming by `factor` (> 1 closer) round `pixel`, the point under it
+  // kept still. Each span stays between a millionth of `whole`'s (or what doubles still tell
+  // apart) and four times it, and within the double range; nothing when the factor is not a
+  // finite positive number.
+  std::optional<DataRect> ZoomedAt(QPointF pixel, double factor, const DataRect& whole) const;
+  // A view's data moved so that the data under pixel `from` comes under pixel `to`.
+  std::optional<DataRect> Panned(QPointF from, QPointF to) const;
 };
+
+// Where a map draws a point of `run` with objective value `value`: at (x1, x2), or at (x1, U)
+// for a run of one coordinate, whose map is the function along x1.
+QPointF MapPoint(const Run& run, double x1, double x2, double value);
 
 // The map extent of a run: the search interval (of the coordinates in use) widened to hold
 // every stored point, the first rejected trial and the candidate that left the interval.

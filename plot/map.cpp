@@ -19,13 +19,6 @@ namespace {
 
 constexpr double kCellPixels = 1.5;  // grid step of the sampled function
 
-void AddSegment(QPainterPath& path, const Frame& frame, QPointF a, QPointF b) {
-  if (const std::optional<QLineF> inside = frame.Clip(a, b)) {
-    path.moveTo(inside->p1());
-    path.lineTo(inside->p2());
-  }
-}
-
 LevelMap Levels(const Run& run, const Frame& frame, int count) {
   return LevelMap::Compute(run.function, frame.data,
                            LevelMap::Nodes(frame.area.width(), kCellPixels),
@@ -185,10 +178,10 @@ void PaintInterval(QPainter& painter, const Frame& frame, const Run& run) {
                                {run.high.x1, run.high.x2},
                                {run.low.x1, run.high.x2},
                                {run.low.x1, run.low.x2}};
-    for (int k = 0; k < 4; ++k) AddSegment(interval, frame, corners[k], corners[k + 1]);
+    for (int k = 0; k < 4; ++k) frame.AddSegment(interval, corners[k], corners[k + 1]);
   } else {
     for (double x : {run.low.x1, run.high.x1}) {
-      AddSegment(interval, frame, {x, frame.data.yMin}, {x, frame.data.yMax});
+      frame.AddSegment(interval, {x, frame.data.yMin}, {x, frame.data.yMax});
     }
   }
   painter.setPen(QPen(kInterval, 1.6, Qt::DashLine));

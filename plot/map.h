@@ -3,21 +3,23 @@
 // numbered points and marks, the axes, and the legend beside the plot; where the path's end
 // is too crowded for its numbers, a magnified inset in a free corner of the plot.
 //
-// A window draws the same layers through its own Frame (any data rectangle, any pixel
-// rectangle), in this order:
-//   const plot::Run run = plot::RunFromEngine(function);
-//   plot::Frame frame{pixels, plot::FitMap(plot::MapExtent(run), pixels)};   // then zoom/pan
-//   const auto levels = plot::LevelMap::Compute(run.function, frame.data,
-//       plot::LevelMap::Nodes(pixels.width()), plot::LevelMap::Nodes(pixels.height()));
+// PaintMap draws the picture that --map writes. The map window draws the same layers through
+// a Frame of its own (the view it zoomed or panned to) and the replay over them:
+//   const plot::Frame frame{area, view};                  // FitMap(MapExtent(run), area) at first
+//   const auto levels = plot::LevelMap::Compute(run.function, slackRect, columns, rows,
+//                                               plot::kMapLevels);   // once per run
 //   levels.Paint(p, frame, plot::LevelColors(levels.levels().size()), 1.2);
 //   plot::PaintInterval(p, frame, run);
 //   plot::PaintPath(p, frame, run);
 //   plot::PaintMarkers(p, frame, run);
 //   plot::PaintPointNumbers(p, plot::PlacePointNumbers(run, frame), run.last());
-//   plot::PaintMapAxes(p, frame);
-//   plot::PaintMapLegend(p, run, left, top, width, levels.levels(), colours);
-// For a run of one coordinate the map is that of f(x1, x2) with the path along x2 = 0;
-// curve.h draws the function along x1 instead.
+//   plot::PaintMapAxes(p, frame, decimal);
+//   plot::PaintMapLegend(p, run, left, top, width, levels.levels(), colours, decimal);
+//   plot::PaintHighlight(p, frame, run, highlight);        // replay.h
+//   plot::PaintIteration(p, frame, run, k, decimal);
+// PaintMap adds the title and, where the path's end is crowded, the magnified inset. For a
+// run of one coordinate the window draws the function along x1 (curve.h) instead of the
+// level lines.
 #pragma once
 
 #include <QSize>

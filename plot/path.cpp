@@ -35,8 +35,6 @@ Pixels ToPixels(const Run& run, const Frame& frame) {
   return pixels;
 }
 
-// The point the first rejected trial was made from.
-
 bool Finite(QPointF pixel) { return std::isfinite(pixel.x()) && std::isfinite(pixel.y()); }
 
 bool Shown(const Frame& frame, QPointF pixel) {
@@ -44,10 +42,7 @@ bool Shown(const Frame& frame, QPointF pixel) {
 }
 
 void AddSegment(QPainterPath& path, const Frame& frame, const XY& a, const XY& b) {
-  if (const std::optional<QLineF> inside = frame.Clip(Data(a), Data(b))) {
-    path.moveTo(inside->p1());
-    path.lineTo(inside->p2());
-  }
+  frame.AddSegment(path, Data(a), Data(b));
 }
 
 }  // namespace
@@ -123,11 +118,11 @@ PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
     room.Take(Around(px.points[last], std::max(starRadius, startRadius)));
   }
   if (px.outside) {
-    if (Finite(*px.outside)) room.Take(Around(*px.outside, 7));
+    if (Finite(*px.outside)) room.Take(Around(*px.outside, kCrossHalf + 1));
     segment(run.points[last].at, *run.outside);
   }
   if (px.rejected) {
-    if (Finite(*px.rejected)) room.Take(Around(*px.rejected, 5.5));
+    if (Finite(*px.rejected)) room.Take(Around(*px.rejected, kRejectedRadius + 1));
     segment(run.points[run.RejectedFrom()].at, *run.FirstRejected());
   }
   std::vector<int> order{0};
@@ -140,7 +135,7 @@ PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
   for (int j : order) {
     const QPointF at = j <= last ? px.points[j] : *px.outside;
     if (!Shown(frame, at)) continue;
-    const double radius = j > last    ? 7
+    const double radius = j > last    ? kCrossHalf + 1
                           : j == last ? std::max(starRadius, startRadius)
                           : j == 0    ? startRadius
                                       : kDotRadius;

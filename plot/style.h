@@ -19,4 +19,11 @@ inline const QColor kOutside{0xe0, 0x6c, 0x00};    // the candidate that left th
 inline const QColor kRejected{0x80, 0x80, 0x80};   // the first rejected trial
 inline const QColor kInterval{0x44, 0x44, 0x44};   // the search interval
 
+// The replay of an iteration and what the main window chose.
+inline const QColor kTrialRejected{0xd0, 0x10, 0x10};      // a trial the halving rejected
+inline const QColor kTrialAccepted{0x10, 0x90, 0x20};      // the trial that was accepted
+inline const QColor kCurrent{0x10, 0x10, 0x10};            // X and the direction -∇
+inline const QColor kChosen{0xff, 0x00, 0xc0};             // the ring of a chosen point
+inline const QColor kChosenRange{0xff, 0xc8, 0x00, 0xa0};  // the band of a plotted range
+
 }  // namespace plot

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The drawing of the descent map: the level lines of the run's function (computed once per
-// run, drawn through whatever the view shows), the search interval, the path with its
-// numbered points and marks, the axes and the legend, and over them the iteration being
-// replayed (X, the direction -∇, every trial labelled with its Step) and the point or range
-// the main window chose. A run of one coordinate shows the function along x1 instead. The
-// wheel zooms round the cursor, a drag pans, a double click shows the whole map again. The
-// picture under the replay is kept as a pixmap until the view, its size or the run changes,
-// so a step repaints only the replay.
+// The descent map's view: it computes the level lines of the run's function once per run (or
+// its curve, for a run of one coordinate), keeps the data rectangle it shows, and draws
+// through the plot library: the map's layers as a cached pixmap until the view, its size or
+// the run changes, and over them the replay (plot/replay.h) of the iteration being shown and
+// of what the main window chose, so that a step repaints only the replay. The wheel zooms
+// round the cursor, a drag pans, a double click shows the whole map again.
 #pragma once
 
 #include <QPixmap>
@@ -17,7 +15,7 @@
 #include "plot/curve.h"
 #include "plot/frame.h"
 #include "plot/levelmap.h"
-#include "ui/mapstep.h"
+#include "plot/replay.h"
 
 class MapView : public QWidget {
   Q_OBJECT
@@ -31,12 +29,12 @@ class MapView : public QWidget {
   void setRun(std::shared_ptr<const engine::Run> run);
   const engine::Run* run() const { return run_.get(); }
 
-  void setStep(const MapStep& step);
-  const MapStep& step() const { return step_; }
+  void setStep(const plot::ReplayStep& step);
+  const plot::ReplayStep& step() const { return step_; }
   void choosePoint(int k);                // -1: none
   void chooseRange(int first, int last);  // first > last: none
-  int chosenPoint() const { return point_; }
-  std::pair<int, int> chosenRange() const { return {first_, last_}; }
+  int chosenPoint() const { return highlight_.point; }
+  std::pair<int, int> chosenRange() const { return {highlight_.first, highlight_.last}; }
 
   // The data the view shows (x1 across; x2, or the value for one coordinate, up) and the
   // whole map's at the current size.
@@ -73,7 +71,6 @@ class MapView : public QWidget {
  private:
   QRectF plotArea(QSize size) const;
   bool hasLegend(QSize size) const;
-  QPointF place(const engine::Vector& x, double value) const;  // a trial's data point
   void paintBase(QPainter& painter, const plot::Frame& frame, QSize size) const;
   void paintReplay(QPainter& painter, const plot::Frame& frame) const;
   void invalidate();
@@ -83,9 +80,8 @@ class MapView : public QWidget {
   std::vector<QColor> colors_;
   std::optional<plot::Curve> curve_;
   plot::DataRect extent_;  // what the whole map must hold
-  MapStep step_;
-  int point_ = -1;
-  int first_ = 0, last_ = -1;
+  plot::ReplayStep step_;
+  plot::Highlight highlight_;
   plot::DataRect view_;
   bool zoomed_ = false;  // the view is the user's, not the whole map
   QPixmap base_;         // the picture under the replay for the current view and size

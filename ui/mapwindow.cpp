@@ -14,10 +14,10 @@
 
 #include "engine/run.h"
 #include "plot/picturefile.h"
+#include "plot/replay.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 #include "ui/guard.h"
-#include "ui/mapstep.h"
 #include "ui/mapview.h"
 
 namespace {
@@ -32,6 +32,15 @@ W* Named(W* widget, const char* objectName, const QString& accessibleName) {
   widget->setAccessibleName(accessibleName);
   widget->setAccessibleDescription(QString::fromLatin1(objectName));
   return widget;
+}
+
+// A label's accessible name is the text it shows, so that a screen reader reads it; the
+// description says what it is.
+QLabel* TextLabel(QWidget* parent, const char* objectName, const QString& description) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(objectName));
+  label->setAccessibleDescription(description);
+  return label;
 }
 
 QToolButton* StepButton(QWidget* parent, QStyle::StandardPixmap icon, const char* name,
@@ -52,12 +61,12 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   setAccessibleDescription(objectName());
 
   view_ = Named(new MapView(this), "MapView", QStringLiteral("Карта"));
-  message_ = Named(new QLabel(this), "MapMessage", QStringLiteral("Сообщение карты"));
+  message_ = TextLabel(this, "MapMessage", QStringLiteral("Сообщение карты"));
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);
   message_->setMinimumSize(240, 180);
   message_->hide();
-  text_ = Named(new QLabel(this), "IterationText", QStringLiteral("Описание итерации"));
+  text_ = TextLabel(this, "IterationText", QStringLiteral("Описание итерации"));
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text_->setWordWrap(true);  // a long text never widens the window
   text_->setMinimumWidth(160);
@@ -211,11 +220,11 @@ QString MapWindow::iterationText() const { return text_->text(); }
 
 void MapWindow::showIteration(int k) {
   if (view_->run()) {
-    const MapStep step = MapStep::Of(*run_, k, form1::DecimalSeparator);
+    const plot::ReplayStep step = plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator);
     view_->setStep(step);
     text_->setText(step.text);
   } else {
-    view_->setStep(MapStep{});
+    view_->setStep(plot::ReplayStep{});
     text_->clear();
   }
   updateControls();

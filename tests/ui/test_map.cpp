@@ -3,10 +3,12 @@
 // Ctrl+M, follows a run, a failed run, a chosen point and a plotted range, replays the run
 // iteration by iteration from its buttons and keys, saves its view, and survives hostile data;
 // the menu copies the points, shows everything again and saves the chart.
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -190,7 +192,7 @@ class TestMap : public QObject {
                             "d = -0,374999999999999, |∇| = 0,707106781186564"));
     QVERIFY(std::abs(engine::Iterations.records[0].d + 0.375) < 1e-12);
     QVERIFY(std::abs(engine::Iterations.records[0].gradNorm - std::sqrt(0.5)) < 1e-12);
-    const MapStep& step = map->view()->step();
+    const plot::ReplayStep& step = map->view()->step();
     QCOMPARE(step.k, 1);
     QCOMPARE(step.from.at.x1, -0.5);
     QCOMPARE(step.trials.size(), size_t{2});
@@ -283,9 +285,27 @@ class TestMap : public QObject {
       QCOMPARE(Control<QWidget>(map, name)->accessibleName(), accessible);
     for (QWidget* w : map->findChildren<QWidget*>()) {
       if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+      if (qobject_cast<QLabel*>(w)) continue;  // a label's name is its text, below
       QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
       QCOMPARE(w->accessibleDescription(), w->objectName());
     }
+
+    // A screen reader reads what the labels show: the iteration's text, and the message that
+    // stands in for a map, each described by what it is.
+    const auto read = [](QWidget* w, QAccessible::Text text) {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+      return face ? face->text(text) : QString();
+    };
+    QLabel* iteration = Control<QLabel>(map, "IterationText");
+    QTest::mouseClick(Control<QToolButton>(map, "NextIteration"), Qt::LeftButton);
+    QVERIFY(map->iterationText().startsWith(QStringLiteral("итерация 1: ")));
+    QCOMPARE(read(iteration, QAccessible::Name), map->iterationText());
+    QCOMPARE(read(iteration, QAccessible::Description), QStringLiteral("Описание итерации"));
+    map->showFault(QStringLiteral("Переполнение"));
+    QLabel* message = Control<QLabel>(map, "MapMessage");
+    QVERIFY(!map->message().isEmpty());
+    QCOMPARE(read(message, QAccessible::Name), map->message());
+    QCOMPARE(read(message, QAccessible::Description), QStringLiteral("Сообщение карты"));
   }
 
   // The wheel zooms round the cursor, a drag pans, the button and a double click show the
@@ -488,7 +508,7 @@ class TestMap : public QObject {
     view.setRun(made);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     for (int k = 0; k <= made->IterationCount(); ++k) {
-      view.setStep(MapStep::Of(*made, k, ','));
+      view.setStep(plot::ReplayStep::Of(*made, k, ','));
       view.choosePoint(k);
       view.chooseRange(0, k);
       QPainter painter(&image);
