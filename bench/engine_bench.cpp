@@ -5,6 +5,7 @@
 
 #include "engine/descent.h"
 #include "runtime/conversions.h"
+#include "tests/default_problem.h"
 
 namespace {
 
@@ -15,14 +16,8 @@ struct Problem {
 
 void Load(const Problem& p) {
   engine::ResetState();
-  engine::VarCount = 2;
-  engine::StartPoint = {-0.5, -0.5, 0, 0, 0};
-  engine::RangeLow = {-1, -1, 0, 0, 0};
-  engine::RangeHigh = {1, 1, 0, 0, 0};
+  testing_problem::LoadDefaultProblem();
   engine::StepFactor = p.step;
-  engine::TrialStep = 0.01;
-  engine::Tolerance = 0.01;
-  engine::PointLimit = -1;
 }
 
 constexpr Problem kProblems[] = {{0, 0.1}, {1, 0.1}, {2, 0.1}, {2, 0.01}};

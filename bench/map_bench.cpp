@@ -15,6 +15,7 @@
 #include "engine/descent.h"
 #include "engine/run.h"
 #include "plot/levelmap.h"
+#include "tests/default_problem.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 #include "ui/mapview.h"
@@ -67,15 +68,8 @@ Sample Measure() {
   TForm1 form;
   form.show();
   form.findChild<UpDown*>(QStringLiteral("UD"))->setPosition(2);  // the squares
-  engine::VarCount = 2;
-  engine::StartPoint = {-0.5, -0.5};
-  engine::RangeLow = {-1, -1};
-  engine::RangeHigh = {1, 1};
+  testing_problem::LoadDefaultProblem();
   engine::StepFactor = 0.01;
-  engine::TrialStep = 0.01;
-  engine::Tolerance = 0.01;
-  engine::PointLimit = -1;
-  engine::CheckRange = true;
   form.PuskClick();
   // The main window's own repaint after the run is not part of opening the map.
   QCoreApplication::processEvents();

@@ -8,6 +8,7 @@
 
 #include "cli/sweep.h"
 #include "engine/descent.h"
+#include "tests/default_problem.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -21,14 +22,7 @@ int main(int argc, char** argv) {
   for (std::int64_t i = 0; i < sweep.count; ++i) {
     // The default problem of minimizer-cli with the swept setting.
     engine::ResetState();
-    engine::VarCount = 2;
-    engine::StartPoint = {-0.5, -0.5, 0, 0, 0};
-    engine::RangeLow = {-1, -1, 0, 0, 0};
-    engine::RangeHigh = {1, 1, 0, 0, 0};
-    engine::StepFactor = 0.1;
-    engine::TrialStep = 0.01;
-    engine::Tolerance = 0.01;
-    engine::PointLimit = -1;
+    testing_problem::LoadDefaultProblem();
     const double value = sweep.Value(i);
     cli::SetSwept(sweep.setting, value);
     engine::RunDescent(0);

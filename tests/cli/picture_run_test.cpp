@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "tests/default_problem.h"
+
 namespace {
 
 struct RoundTripCase {
@@ -34,14 +36,7 @@ class PictureRun : public testing::TestWithParam<RoundTripCase> {
  protected:
   void SetUp() override {
     engine::ResetState();
-    engine::VarCount = 2;
-    engine::StartPoint = {-0.5, -0.5, 0, 0, 0};
-    engine::RangeLow = {-1, -1, 0, 0, 0};
-    engine::RangeHigh = {1, 1, 0, 0, 0};
-    engine::StepFactor = 0.1;
-    engine::TrialStep = 0.01;
-    engine::Tolerance = 0.01;
-    engine::PointLimit = -1.0;
+    testing_problem::LoadDefaultProblem();
   }
   void TearDown() override { engine::ResetState(); }
 };

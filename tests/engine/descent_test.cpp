@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "tests/default_problem.h"
 
 namespace {
 
@@ -19,15 +20,7 @@ using namespace engine;
 // The data the wizard offers: start (-0.5, -0.5), interval [-1, 1], h 0.1, g 0.01, p 0.01.
 void LoadDefaults() {
   ResetState();
-  VarCount = 2;
-  StartPoint = {-0.5, -0.5, 0, 0, 0};
-  RangeLow = {-1, -1, 0, 0, 0};
-  RangeHigh = {1, 1, 0, 0, 0};
-  StepFactor = 0.1;
-  TrialStep = 0.01;
-  Tolerance = 0.01;
-  PointLimit = -1.0;
-  CheckRange = true;
+  testing_problem::LoadDefaultProblem();
 }
 
 // Six significant digits, as the figures of a hand calculation are given.

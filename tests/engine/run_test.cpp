@@ -5,20 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/default_problem.h"
+
 namespace {
 
 // The mixed function from (-1.5, 1) with h = 0.7 halves its step in its first iterations.
 void RunHalving(int vars) {
   engine::ResetState();
-  engine::VarCount = vars;
+  testing_problem::LoadDefaultProblem(vars);
   engine::StartPoint = {-1.5, 1, 0, 0, 0};
   engine::RangeLow = {-3, -3, 0, 0, 0};
   engine::RangeHigh = {3, 3, 0, 0, 0};
   engine::StepFactor = 0.7;
-  engine::TrialStep = 0.01;
-  engine::Tolerance = 0.01;
-  engine::PointLimit = -1.0;
-  engine::CheckRange = true;
   engine::RunDescent(1);
 }
 
