@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "tests/default_problem.h"
 
@@ -21,15 +22,13 @@ struct RoundTripCase {
 
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
-void ExpectSameRecord(const engine::IterationRecord& a, const engine::IterationRecord& b) {
-  EXPECT_EQ(a.move, b.move);
-  EXPECT_EQ(a.step, b.step);
-  EXPECT_EQ(a.halvings, b.halvings);
-  EXPECT_EQ(a.d, b.d);
-  EXPECT_EQ(a.gradNorm, b.gradNorm);
-  EXPECT_EQ(a.trialCount, b.trialCount);
-  EXPECT_EQ(a.firstTrial, b.firstTrial);
-  EXPECT_EQ(a.storedTrials, b.storedTrials);
+// Every field of a record, to compare two records as one value.
+auto Fields(const engine::IterationRecord& r) {
+  return std::tie(r.move, r.step, r.halvings, r.d, r.gradNorm, r.trialCount, r.firstTrial,
+                  r.storedTrials);
+}
+auto Fields(const engine::TrialRecord& t) {
+  return std::tie(t.x, t.step, t.value, t.d, t.accepted);
 }
 
 class PictureRun : public testing::TestWithParam<RoundTripCase> {
@@ -78,18 +77,16 @@ TEST_P(PictureRun, CrossesTheModuleBoundaryUnchanged) {
     EXPECT_EQ(back.outside->x2, run.outside->x2);
   }
   ASSERT_EQ(back.IterationCount(), run.IterationCount());
-  for (int k = 1; k <= run.IterationCount(); ++k)
-    ExpectSameRecord(back.Iteration(k), run.Iteration(k));
+  for (int k = 1; k <= run.IterationCount(); ++k) {
+    EXPECT_EQ(Fields(back.Iteration(k)), Fields(run.Iteration(k))) << k;
+  }
   ASSERT_EQ(back.iterations.stalled.has_value(), run.iterations.stalled.has_value());
-  if (run.iterations.stalled) ExpectSameRecord(*back.iterations.stalled, *run.iterations.stalled);
+  if (run.iterations.stalled) {
+    EXPECT_EQ(Fields(*back.iterations.stalled), Fields(*run.iterations.stalled));
+  }
   ASSERT_EQ(back.iterations.trials.size(), run.iterations.trials.size());
   for (size_t t = 0; t < run.iterations.trials.size(); ++t) {
-    const engine::TrialRecord &a = back.iterations.trials[t], &b = run.iterations.trials[t];
-    EXPECT_EQ(a.x, b.x) << t;
-    EXPECT_EQ(a.step, b.step) << t;
-    EXPECT_EQ(a.value, b.value) << t;
-    EXPECT_EQ(a.d, b.d) << t;
-    EXPECT_EQ(a.accepted, b.accepted) << t;
+    EXPECT_EQ(Fields(back.iterations.trials[t]), Fields(run.iterations.trials[t])) << t;
   }
   ASSERT_EQ(back.FirstRejected().has_value(), run.FirstRejected().has_value());
   if (run.FirstRejected()) {
