@@ -222,6 +222,8 @@ int RunOnce(const Options& o, std::ostream& out, std::ostream& err, const Pictur
   engine::SetWarningHandler(nullptr);
 
   if (!o.mapPath.empty() || !o.valuesPath.empty()) {
+    // A table that cannot go out fails the run before any picture file changes.
+    if (!CanWrite(out)) return kExitWriteError;
     try {
       pictures(o);
     } catch (const WriteError& e) {
