@@ -73,30 +73,6 @@ class Program : public testing::Test {
     fs::remove_all(dir_);
   }
 
-  // Makes a target in the test's directory by a step of tests::targets::MakeTarget, as
-  // nobody when `unprivileged` and the tests run as root; returns the step's complaint.
-  std::string Make(const std::string& step, bool unprivileged) {
-    int channel[2];
-    if (::pipe(channel) != 0) return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(channel[0]);
-      std::string result = "cannot become nobody";
-      if (!(unprivileged && tests::targets::IsRoot() && !tests::targets::BecomeNobody())) {
-        result = ::chdir(dir_.c_str()) == 0 ? tests::targets::MakeTarget(step) : "no directory";
-      }
-      const ssize_t written = ::write(channel[1], result.data(), result.size());
-      ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string result;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
-    ::close(channel[0]);
-    ::waitpid(pid, nullptr, 0);
-    return result;
-  }
-
   // The test's directory without the captured streams.
   tests::targets::Tree Targets() const {
     tests::targets::Tree tree = tests::targets::TreeOf(dir_);
@@ -320,13 +296,9 @@ class ProgramTargets : public Program, public testing::WithParamInterface<Progra
 TEST_P(ProgramTargets, AreWrittenAsTheFileToolsWriteThem) {
   const ProgramTargetCase& c = GetParam();
   if (c.root && !tests::targets::IsRoot()) GTEST_SKIP() << "the case is root's, the tests are not";
-  for (const std::string& step : c.made) {
-    const bool asRoot = step.rfind("root ", 0) == 0 || step.rfind("device ", 0) == 0;
-    if (asRoot && !tests::targets::IsRoot()) GTEST_SKIP() << "'" << step << "' needs root";
-    const std::string made = Make(step, c.unprivileged && !asRoot);
-    if (made.rfind("skip: ", 0) == 0) GTEST_SKIP() << made.substr(6);
-    ASSERT_EQ(made, "") << step;
-  }
+  const std::string made = tests::targets::MakeTargets(c.made, c.unprivileged, dir_);
+  if (made.rfind("skip: ", 0) == 0) GTEST_SKIP() << made.substr(6);
+  ASSERT_EQ(made, "");
   const tests::targets::Tree before = Targets();
   std::vector<std::string> args{"--function", "2"};
   args.insert(args.end(), c.args.begin(), c.args.end());

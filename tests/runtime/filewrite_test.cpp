@@ -8,12 +8,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,45 +36,21 @@ std::string BytesOf(const std::string& name) {
   return bytes;
 }
 
-// Runs `job` in a child process, as nobody when `drop` and the tests run as root, under a
-// file size limit with SIGXFSZ at its default action. Returns what the job returned, or
-// how the child ended otherwise.
-std::string InChild(bool drop, rlim_t limit, const fs::path& dir,
-                    const std::function<std::string()>& job) {
-  int channel[2];
-  if (::pipe(channel) != 0) return "no pipe";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(channel[0]);
-    std::string result;
-    if (drop && IsRoot() && !BecomeNobody()) {
-      result = "cannot become nobody";
-    } else if (::chdir(dir.c_str()) != 0) {
-      result = "cannot enter the directory";
-    } else {
-      std::signal(SIGXFSZ, SIG_DFL);
-      const rlimit size{limit, limit};
-      if (limit != RLIM_INFINITY) ::setrlimit(RLIMIT_FSIZE, &size);
-      try {
-        result = job();
-      } catch (const runtime::EWriteError& e) {
-        result = "refused " + e.name() + ": " + e.reason();
-      } catch (const std::exception& e) {
-        result = std::string("exception: ") + e.what();
-      }
+// Runs WriteFiles(files) in a child process as InChild does, under a file size limit with
+// SIGXFSZ at its default action: "written", "refused NAME: REASON", or how it failed.
+std::string WriteInChild(bool unprivileged, rlim_t limit, const fs::path& dir,
+                         const std::vector<runtime::FileBytes>& files) {
+  return InChild(unprivileged, dir, [&] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit size{limit, limit};
+    if (limit != RLIM_INFINITY) ::setrlimit(RLIMIT_FSIZE, &size);
+    try {
+      runtime::WriteFiles(files);
+      return std::string("written");
+    } catch (const runtime::EWriteError& e) {
+      return "refused " + e.name() + ": " + e.reason();
     }
-    const ssize_t written = ::write(channel[1], result.data(), result.size());
-    ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-  }
-  ::close(channel[1]);
-  std::string result;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-  return result;
+  });
 }
 
 struct Landing {
@@ -124,22 +97,14 @@ TEST_P(WriteFiles, ChecksEveryTargetAndChangesOnlyWhatItWrites) {
   const TargetCase& c = GetParam();
   if (c.as == User::Root && !IsRoot()) GTEST_SKIP() << "the case is root's, the tests are not";
   const bool drop = c.as == User::Unprivileged;
-  for (const std::string& step : c.made) {
-    const bool asRoot = step.rfind("root ", 0) == 0 || step.rfind("device ", 0) == 0;
-    if (asRoot && !IsRoot()) GTEST_SKIP() << "'" << step << "' needs root";
-    const std::string made =
-        InChild(drop && !asRoot, RLIM_INFINITY, dir_, [&] { return MakeTarget(step); });
-    if (made.rfind("skip: ", 0) == 0) GTEST_SKIP() << made.substr(6);
-    ASSERT_EQ(made, "") << step;
-  }
+  const std::string made = MakeTargets(c.made, drop, dir_);
+  if (made.rfind("skip: ", 0) == 0) GTEST_SKIP() << made.substr(6);
+  ASSERT_EQ(made, "");
   const Tree before = TreeOf(dir_);
 
-  const std::string result = InChild(drop, c.limit, dir_, [&] {
-    std::vector<runtime::FileBytes> files;
-    for (const std::string& name : c.written) files.push_back({name, BytesOf(name)});
-    runtime::WriteFiles(files);
-    return std::string("written");
-  });
+  std::vector<runtime::FileBytes> files;
+  for (const std::string& name : c.written) files.push_back({name, BytesOf(name)});
+  const std::string result = WriteInChild(drop, c.limit, dir_, files);
   const Tree after = TreeOf(dir_);
 
   if (c.refused) {

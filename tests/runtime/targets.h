@@ -10,15 +10,18 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tests::targets {
 
@@ -111,6 +114,56 @@ inline Tree TreeOf(const fs::path& dir) {
     tree[item.path().lexically_relative(dir).string()] = EntryOf(item.path());
   }
   return tree;
+}
+
+// Runs `job` in a child process in `dir`, as nobody when `unprivileged` and the tests run as
+// root. Returns what the job returned, or how the child ended otherwise.
+inline std::string InChild(bool unprivileged, const fs::path& dir,
+                           const std::function<std::string()>& job) {
+  int channel[2];
+  if (::pipe(channel) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(channel[0]);
+    std::string result;
+    if (unprivileged && IsRoot() && !BecomeNobody()) {
+      result = "cannot become nobody";
+    } else if (::chdir(dir.c_str()) != 0) {
+      result = "cannot enter the directory";
+    } else {
+      try {
+        result = job();
+      } catch (const std::exception& e) {
+        result = std::string("exception: ") + e.what();
+      }
+    }
+    const ssize_t written = ::write(channel[1], result.data(), result.size());
+    ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+  }
+  ::close(channel[1]);
+  std::string result;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  return result;
+}
+
+// Makes the targets in `dir` step by step, as the user of the case (steps "root ..." and
+// "device ..." as root). Returns "" when made, "skip: <why>" when the case cannot be made
+// here, else what failed.
+inline std::string MakeTargets(const std::vector<std::string>& steps, bool unprivileged,
+                               const fs::path& dir) {
+  for (const std::string& step : steps) {
+    const bool asRoot = step.rfind("root ", 0) == 0 || step.rfind("device ", 0) == 0;
+    if (asRoot && !IsRoot()) return "skip: '" + step + "' needs root";
+    const std::string made =
+        InChild(unprivileged && !asRoot, dir, [&] { return MakeTarget(step); });
+    if (!made.empty()) return made;
+  }
+  return "";
 }
 
 }  // namespace tests::targets
