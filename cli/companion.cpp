@@ -223,6 +223,8 @@ int RunOnce(const Options& o, std::ostream& out, std::ostream& err, const Pictur
   engine::SetWarningHandler(nullptr);
 
   if (!o.mapPath.empty() || !o.valuesPath.empty()) {
+    // A table that cannot go out fails the run before any picture file changes.
+    if (!CanWrite(out)) return kExitWriteError;
     try {
       pictures(o, engine::RecordRun(o.function));
     } catch (const WriteError& e) {

@@ -39,9 +39,10 @@ struct Options {
   std::vector<std::string> sweeps;  // --sweep NAME=FROM:TO:STEP, in the order given
 };
 
-// A picture file that was opened but could not be written whole (a full disk, a file size
-// limit): the program ends with kExitWriteError. Any other std::exception from a
-// PictureWriter is a picture that cannot be made at all (kExitBadInput).
+// A picture file that cannot be written, for whatever reason (not a regular file, no
+// permission, a full disk, a file size limit): "'NAME': <reason>", and the program ends with
+// kExitWriteError. Any other std::exception from a PictureWriter is a picture that cannot be
+// made at all (kExitBadInput).
 class WriteError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <unistd.h>
 
+#include <csignal>
 #include <ostream>
 
 #include "cli/companion.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv) {
   cli::HoldStandardDescriptors();
+  // A file size limit fails the write (EFBIG): a write error, not the end of the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   cli::FdStreamBuf outBuffer(STDOUT_FILENO), errBuffer(STDERR_FILENO);
   std::ostream out(&outBuffer), err(&errBuffer);
   cli::PictureWriter pictures;

@@ -56,6 +56,18 @@ std::streamsize FdStreamBuf::xsputn(const char* s, std::streamsize n) {
   return n;
 }
 
+bool FdStreamBuf::Probe() {
+  if (error_ == 0 && ::write(fd_, buffer_, 0) < 0) error_ = errno;
+  return error_ == 0;
+}
+
+bool CanWrite(std::ostream& stream) {
+  if (auto* buffer = dynamic_cast<FdStreamBuf*>(stream.rdbuf()); buffer && !buffer->Probe()) {
+    stream.setstate(std::ios::badbit);
+  }
+  return stream.good();
+}
+
 std::string WriteFailure(std::ostream& stream) {
   if (const auto* buffer = dynamic_cast<const FdStreamBuf*>(stream.rdbuf());
       buffer && buffer->error() != 0) {

@@ -19,6 +19,9 @@ class FdStreamBuf : public std::streambuf {
   FdStreamBuf(const FdStreamBuf&) = delete;
   FdStreamBuf& operator=(const FdStreamBuf&) = delete;
   int error() const { return error_; }  // errno of the first failed write, 0 while none
+  // Whether the descriptor takes writes at all: a write of no bytes fails on a closed or
+  // read-only one (EBADF), kept as the first failed write.
+  bool Probe();
 
  protected:
   int_type overflow(int_type c) override;
@@ -34,6 +37,10 @@ class FdStreamBuf : public std::streambuf {
 
 // Why writes to a stream failed: the system's reason for an FdStreamBuf, else a general one.
 std::string WriteFailure(std::ostream& stream);
+
+// Whether output to `stream` can arrive at all, asked before the program writes any file: a
+// stream on a closed descriptor fails now (a full disk shows only when written to).
+bool CanWrite(std::ostream& stream);
 
 // Flushes out and err. A failed write on out is reported on err as
 // "minimizer-cli: write error: standard output: <reason>"; either failure turns status into

@@ -2,11 +2,12 @@
 #include "cli/picture_paths.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <optional>
 #include <tuple>
+
+#include "runtime/filewrite.h"
 
 namespace cli {
 
@@ -38,7 +39,7 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 std::optional<Identity> IdentityOf(const std::string& name) {
-  const std::string path = WriteTarget(name);
+  const std::string path = runtime::FollowLinks(name);
   struct stat info;
   if (::stat(path.c_str(), &info) == 0) return Identity{info.st_dev, info.st_ino, ""};
   if (::stat(DirectoryOf(path).c_str(), &info) != 0) return std::nullopt;
@@ -48,19 +49,6 @@ std::optional<Identity> IdentityOf(const std::string& name) {
 }
 
 }  // namespace
-
-std::string WriteTarget(std::string path) {
-  struct stat info;
-  for (int hops = 0; hops < 40; ++hops) {
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length < 0) return path;
-    target.resize(static_cast<std::size_t>(length));
-    path = !target.empty() && target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
-  }
-  return path;
-}
 
 PictureKind KindOf(const std::string& path) {
   if (EndsWithNoCase(path, ".png")) return PictureKind::Png;

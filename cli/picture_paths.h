@@ -13,13 +13,9 @@ enum class PictureKind { Png, Svg, Unknown };
 // By the name's extension, in any case.
 PictureKind KindOf(const std::string& path);
 
-// The name that writing `path` writes: symbolic links followed, also one whose target does
-// not exist yet (the link is kept and its target gets the picture).
-std::string WriteTarget(std::string path);
-
 // Whether writing a and b would write one and the same file. Existing files are the same when
 // they are the same inode; a name that does not exist yet is its directory's inode and the
-// last part of the name; symbolic links are followed as WriteTarget does.
+// last part of the name; symbolic links are followed as runtime::FollowLinks follows them.
 bool SameFile(const std::string& a, const std::string& b);
 
 }  // namespace cli

@@ -3,11 +3,12 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <stdexcept>
 #include <vector>
 
 #include "plot/picturefile.h"
-#include "plot/run.h"
+#include "runtime/filewrite.h"
 
 namespace cli::pictures {
 
@@ -50,82 +51,49 @@ OffscreenGui::~OffscreenGui() {
 
 namespace {
 
-// A picture on its way to `path`, with the option's name before any message.
-class Pending {
- public:
-  Pending(const std::string& option, const std::string& path, QSize size, plot::Painting paint)
-      : option_(option), size_(size), paint_(std::move(paint)) {
-    Try([&] {
-      file_ = std::make_unique<plot::PictureFile>(
-          QFile::decodeName(path.c_str()),
-          QStringLiteral("minimizer-cli ") + QString::fromStdString(option));
-    });
-  }
-  void Open() {
-    Try([&] { file_->Open(); });
-  }
-  void Draw() {
-    Try([&] { file_->Draw(size_, paint_); });
-  }
-  void Commit() {
-    Try([&] { file_->Commit(); });
-  }
+const char* OptionOf(Chart chart) { return chart == Chart::Map ? "--map" : "--values"; }
 
- private:
-  template <typename Step>
-  void Try(Step step) {
-    try {
-      step();
-    } catch (const plot::PictureError& e) {
-      throw std::runtime_error(option_ + ": " + e.what());
-    }
+std::string Drawn(const plot::Run& run, const Picture& picture) {
+  const std::string option = OptionOf(picture.chart);
+  try {
+    const bool svg = plot::IsSvgName(QFile::decodeName(picture.path.c_str()));
+    const bool map = picture.chart == Chart::Map;
+    const QSize size =
+        picture.size.isEmpty() ? (map ? plot::kMapSize : plot::kValuesSize) : picture.size;
+    return plot::EncodePicture(
+        svg, size,
+        [&](QPainter& painter, QSize s) {
+          map ? plot::PaintMap(painter, run, s) : plot::PaintValues(painter, run, s);
+        },
+        QStringLiteral("minimizer-cli ") + QString::fromLatin1(option));
+  } catch (const plot::PictureError& e) {
+    throw std::runtime_error(option + ": " + e.what());
   }
-
-  std::string option_;
-  QSize size_;
-  plot::Painting paint_;
-  std::unique_ptr<plot::PictureFile> file_;
-};
-
-plot::Painting MapPainting(const plot::Run& run) {
-  return [run](QPainter& p, QSize s) { plot::PaintMap(p, run, s); };
-}
-
-plot::Painting ValuesPainting(const plot::Run& run) {
-  return [run](QPainter& p, QSize s) { plot::PaintValues(p, run, s); };
-}
-
-void WriteAll(std::vector<Pending>& pictures) {
-  if (pictures.empty()) return;
-  OffscreenGui gui;
-  for (Pending& picture : pictures) picture.Open();
-  for (Pending& picture : pictures) picture.Draw();
-  for (Pending& picture : pictures) picture.Commit();
 }
 
 }  // namespace
 
-void WriteMap(const plot::Run& run, const std::string& path, QSize size) {
-  std::vector<Pending> pictures;
-  pictures.emplace_back("--map", path, size, MapPainting(run));
-  WriteAll(pictures);
-}
-
-void WriteValues(const plot::Run& run, const std::string& path, QSize size) {
-  std::vector<Pending> pictures;
-  pictures.emplace_back("--values", path, size, ValuesPainting(run));
-  WriteAll(pictures);
+void Write(const plot::Run& run, const std::vector<Picture>& pictures) {
+  if (pictures.empty()) return;
+  std::vector<runtime::FileBytes> files;
+  {
+    OffscreenGui gui;
+    for (const Picture& picture : pictures) files.push_back({picture.path, Drawn(run, picture)});
+  }
+  try {
+    runtime::WriteFiles(files);
+  } catch (const runtime::EWriteError& e) {
+    throw WriteError("'" + e.name() + "': " + e.reason());
+  }
 }
 
 void WritePictures(const Options& options, const plot::Run& run) {
-  std::vector<Pending> pictures;
-  if (!options.mapPath.empty()) {
-    pictures.emplace_back("--map", options.mapPath, plot::kMapSize, MapPainting(run));
-  }
+  std::vector<Picture> pictures;
+  if (!options.mapPath.empty()) pictures.push_back({.chart = Chart::Map, .path = options.mapPath});
   if (!options.valuesPath.empty()) {
-    pictures.emplace_back("--values", options.valuesPath, plot::kValuesSize, ValuesPainting(run));
+    pictures.push_back({.chart = Chart::Values, .path = options.valuesPath});
   }
-  WriteAll(pictures);
+  Write(run, pictures);
 }
 
 }  // namespace cli::pictures

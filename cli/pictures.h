@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
-// minimizer-cli's pictures of the last run for handouts: the level-line map with the
-// descent's path (--map) and the objective value per point (--values), drawn by the plot
-// library offscreen (no display needed), each file whole or not at all.
+// minimizer-cli's pictures of a run for handouts: the level-line map with the descent's path
+// (--map) and the objective value per point (--values), drawn by the plot library offscreen
+// (no display needed) and written all or none by runtime::WriteFiles. The picture module
+// writes them here, and so do the tests.
 #pragma once
 
 #include <QSize>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/companion.h"
 #include "plot/map.h"
+#include "plot/run.h"
 #include "plot/values.h"
 
 class QGuiApplication;
@@ -31,15 +34,23 @@ class OffscreenGui {
   std::unique_ptr<QGuiApplication> app_;
 };
 
-// Draw the picture of `run` into `path` (.png or .svg, any case). Throw
-// std::runtime_error with a message for the user when the extension is neither or the file
-// cannot be written; nothing is left at `path` or beside it then.
-void WriteMap(const plot::Run& run, const std::string& path, QSize size = plot::kMapSize);
-void WriteValues(const plot::Run& run, const std::string& path, QSize size = plot::kValuesSize);
+enum class Chart { Map, Values };
 
-// The program's PictureWriter: both pictures that the options ask for, each at its default
-// size. Both extensions are checked and both files opened before either is drawn; the files
-// are renamed into place only when both are complete.
+// One picture file: which chart, the file's name exactly as given (bytes), the picture's size.
+struct Picture {
+  Chart chart = Chart::Map;
+  std::string path;
+  QSize size{};  // empty: the chart's own size, plot::kMapSize or plot::kValuesSize
+};
+
+// Draws every picture of `run` in memory, then writes them all or none. Throws
+// std::runtime_error "--map: ..." when a picture cannot be made (the name is neither .png nor
+// .svg, the encoder refused) and WriteError "'NAME': <reason>" when a file cannot be written;
+// no file has changed then.
+void Write(const plot::Run& run, const std::vector<Picture>& pictures);
+
+// The PictureWriter of the program's own process: the pictures that the options ask for, of
+// `run`.
 void WritePictures(const Options& options, const plot::Run& run);
 
 }  // namespace cli::pictures

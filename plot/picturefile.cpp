@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "plot/picturefile.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
+
+#include "runtime/filewrite.h"
 
 namespace plot {
 
@@ -14,25 +18,7 @@ void Prepare(QPainter& painter) {
   painter.setRenderHint(QPainter::TextAntialiasing);
 }
 
-std::string Text(const QString& s) { return s.toStdString(); }
-
-}  // namespace
-
-PictureFile::PictureFile(const QString& path, const QString& title)
-    : path_(path), title_(title), file_(path) {
-  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-    svg_ = true;
-  } else if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-    throw PictureError("'" + Text(path) + "' is neither a .png nor an .svg file");
-  }
-}
-
-void PictureFile::Open() {
-  if (!file_.open(QIODevice::WriteOnly)) Fail();
-}
-
-bool EncodePicture(QIODevice& device, bool svg, QSize size, const Painting& paint,
-                   const QString& title) {
+bool Encode(QIODevice& device, bool svg, QSize size, const Painting& paint, const QString& title) {
   if (!svg) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -57,24 +43,28 @@ bool EncodePicture(QIODevice& device, bool svg, QSize size, const Painting& pain
   return painter.end();
 }
 
-void PictureFile::Draw(QSize size, const Painting& paint) {
-  if (!EncodePicture(file_, svg_, size, paint, title_) || file_.error() != QFileDevice::NoError)
-    Fail();
+}  // namespace
+
+bool IsSvgName(const QString& path) {
+  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) return true;
+  if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return false;
+  throw PictureError("'" + path.toStdString() + "' is neither a .png nor an .svg file");
 }
 
-void PictureFile::Commit() {
-  if (!file_.commit()) Fail();
-}
-
-void PictureFile::Fail() {
-  throw PictureError("cannot write '" + Text(path_) + "': " + Text(file_.errorString()));
+std::string EncodePicture(bool svg, QSize size, const Painting& paint, const QString& title) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!Encode(buffer, svg, size, paint, title)) {
+    throw PictureError(svg ? "the SVG could not be made" : "the PNG could not be encoded");
+  }
+  return bytes.toStdString();
 }
 
 void WritePicture(const QString& path, QSize size, const Painting& paint, const QString& title) {
-  PictureFile file(path, title);
-  file.Open();
-  file.Draw(size, paint);
-  file.Commit();
+  const bool svg = IsSvgName(path);
+  runtime::WriteFiles(
+      {{QFile::encodeName(path).toStdString(), EncodePicture(svg, size, paint, title)}});
 }
 
 }  // namespace plot

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The run's pictures: what the SVG holds is read back and mapped through the plot's frame to
 // the engine's numbers; the PNG is looked at pixel by pixel; failures leave nothing behind.
+// They go through the writer that the picture module ships.
 #include "cli/pictures.h"
 
 #include <gtest/gtest.h>
@@ -287,7 +288,9 @@ TEST(MapPng, HasTheRequestedSizeAndShowsTheStartAndTheMinimum) {
   std::ostringstream out, err;
   ASSERT_EQ(cli::Run({"--function", "2"}, out, err), 0);
   const QSize size(640, 520);
-  cli::pictures::WriteMap(engine::RecordRun(2), dir / "map.png", size);
+  cli::pictures::Write(
+      engine::RecordRun(2),
+      {{.chart = cli::pictures::Chart::Map, .path = dir / "map.png", .size = size}});
 
   const QImage image(QString::fromStdString(dir / "map.png"));
   ASSERT_FALSE(image.isNull());
@@ -307,7 +310,9 @@ TEST(ValuesPng, HasTheRequestedSizeAndABluePointAtEachValue) {
   std::ostringstream out, err;
   ASSERT_EQ(cli::Run({"--function", "0"}, out, err), 0);
   const QSize size(720, 400);
-  cli::pictures::WriteValues(engine::RecordRun(0), dir / "values.png", size);
+  cli::pictures::Write(
+      engine::RecordRun(0),
+      {{.chart = cli::pictures::Chart::Values, .path = dir / "values.png", .size = size}});
 
   const QImage image(QString::fromStdString(dir / "values.png"));
   ASSERT_FALSE(image.isNull());
@@ -325,39 +330,68 @@ TEST(ValuesPng, HasTheRequestedSizeAndABluePointAtEachValue) {
 
 // ---- Failures -------------------------------------------------------------------------------
 
+// Names that ask for no picture are bad input (status 2); files that cannot be written are
+// write errors (status 3). Either way no file is left, and the table never comes.
 struct FailureCase {
-  const char* name;
-  std::vector<std::string> args;  // "@" stands for the test's directory
-  const char* message;
+  const char* name = nullptr;
+  std::vector<std::string> args{};  // "@" stands for the test's directory
+  int status = 0;
+  std::string message{};  // what stderr holds; "@" as in args
 };
 
 class PictureFailure : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(PictureFailure, EndsWithStatusTwoAndLeavesNothingBehind) {
+TEST_P(PictureFailure, EndsWithItsStatusAndLeavesNothingBehind) {
   TempDir dir;
   fs::create_directory(dir / "folder.png");
+  const auto spelt = [&](std::string text) {
+    for (std::size_t at; (at = text.find('@')) != std::string::npos;) {
+      text.replace(at, 2, dir / "");
+    }
+    return text;
+  };
   std::vector<std::string> args{"--function", "2"};
-  for (std::string arg : GetParam().args) {
-    if (arg.starts_with('@')) arg = dir / arg.substr(2);
-    args.push_back(arg);
-  }
+  for (const std::string& arg : GetParam().args) args.push_back(spelt(arg));
   const Outcome run = RunWithPictures(args);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+  EXPECT_EQ(run.status, GetParam().status);
+  EXPECT_NE(run.err.find(spelt(GetParam().message)), std::string::npos) << run.err;
   EXPECT_TRUE(run.out.empty());
   EXPECT_EQ(dir.Names(), std::set<std::string>{"folder.png"});
 }
 
 const FailureCase kFailures[] = {
-    {"jpeg", {"--map", "@/map.jpg"}, "minimizer-cli: --map: '"},
-    {"no_extension", {"--map", "@/map"}, "is neither a .png nor an .svg file"},
-    {"extension_not_last", {"--values", "@/values.svg.txt"}, "--values: '"},
-    {"second_bad_extension",
-     {"--map", "@/map.png", "--values", "@/values.pdf"},
-     ".pdf' is neither"},
-    {"missing_directory", {"--map", "@/missing/map.png"}, "--map: cannot write '"},
-    {"directory_in_the_way", {"--values", "@/folder.png"}, "--values: cannot write '"},
-    {"second_unwritable", {"--map", "@/map.svg", "--values", "@/missing/v.png"}, "cannot write"},
+    {.name = "jpeg",
+     .args = {"--map", "@/map.jpg"},
+     .status = 2,
+     .message = "minimizer-cli: --map: '@/map.jpg' is neither a .png nor an .svg file"},
+    {.name = "no_extension",
+     .args = {"--map", "@/map"},
+     .status = 2,
+     .message = "is neither a .png nor an .svg file"},
+    {.name = "extension_not_last",
+     .args = {"--values", "@/values.svg.txt"},
+     .status = 2,
+     .message = "--values: '"},
+    {.name = "second_bad_extension",
+     .args = {"--map", "@/map.png", "--values", "@/values.pdf"},
+     .status = 2,
+     .message = ".pdf' is neither"},
+    {.name = "missing_directory",
+     .args = {"--map", "@/missing/map.png"},
+     .status = 3,
+     .message = "minimizer-cli: write error: '@/missing/map.png': No such file or directory\n"},
+    {.name = "directory_in_the_way",
+     .args = {"--values", "@/folder.png"},
+     .status = 3,
+     .message = "minimizer-cli: write error: '@/folder.png': Is a directory\n"},
+    {.name = "second_unwritable",
+     .args = {"--map", "@/map.svg", "--values", "@/missing/v.png"},
+     .status = 3,
+     .message = "write error: '@/missing/v.png': No such file or directory"},
+    {.name = "first_unwritable",
+     .args = {"--map", "@/folder.png", "--values", "@/v.svg"},
+     .status = 3,
+     .message = "write error: '@/folder.png': Is a directory"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, PictureFailure, ::testing::ValuesIn(kFailures),

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +22,7 @@
 
 #include "cli/companion.h"
 #include "cli/pictures.h"
+#include "tests/runtime/targets.h"
 
 namespace {
 
@@ -33,7 +35,8 @@ struct Launch {
   std::vector<std::string> env;  // NAME=VALUE added to the test's environment
   Sink out = Sink::File;
   Sink err = Sink::File;
-  rlim_t fileSizeLimit = RLIM_INFINITY;
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // with SIGXFSZ at its default action
+  bool unprivileged = false;             // as nobody when the tests run as root
   std::string program = MINIMIZER_CLI;
 };
 
@@ -61,8 +64,23 @@ class Program : public testing::Test {
     char name[] = "/tmp/minimizer-cli-test.XXXXXX";
     ASSERT_NE(::mkdtemp(name), nullptr);
     dir_ = name;
+    ASSERT_EQ(::chmod(name, 0777), 0);  // open to nobody, for the unprivileged cases
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    for (const auto& item : fs::recursive_directory_iterator(dir_)) {
+      if (fs::is_directory(item.symlink_status())) ::chmod(item.path().c_str(), 0700);
+    }
+    fs::remove_all(dir_);
+  }
+
+  // The test's directory without the captured streams.
+  tests::targets::Tree Targets() const {
+    tests::targets::Tree tree = tests::targets::TreeOf(dir_);
+    tree.erase(".");
+    tree.erase("stdout.txt");
+    tree.erase("stderr.txt");
+    return tree;
+  }
 
   Ended Start(const Launch& launch) {
     const fs::path outPath = dir_ / "stdout.txt", errPath = dir_ / "stderr.txt";
@@ -85,14 +103,17 @@ class Program : public testing::Test {
       sink(launch.err, STDERR_FILENO, errPath);
       for (const std::string& e : launch.env) ::putenv(const_cast<char*>(e.c_str()));
       if (launch.fileSizeLimit != RLIM_INFINITY) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
       }
       std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
       for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
-      ::chdir(dir_.c_str());
+      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      if (launch.unprivileged && tests::targets::IsRoot() && !tests::targets::BecomeNobody()) {
+        ::_exit(126);
+      }
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
@@ -172,13 +193,10 @@ TEST_F(Program, TheModuleDrawsThePicturesOfThePlotLibrary) {
 
     std::ostringstream out, err;
     ASSERT_EQ(cli::Run(stall, out, err), 0);
-    const engine::Run run = engine::RecordRun(cli::Options{}.function);
     const std::string here = (dir_ / ("here-" + std::string(name))).string();
-    if (map) {
-      cli::pictures::WriteMap(run, here);
-    } else {
-      cli::pictures::WriteValues(run, here);
-    }
+    cli::pictures::Write(
+        engine::RecordRun(0),
+        {{.chart = map ? cli::pictures::Chart::Map : cli::pictures::Chart::Values, .path = here}});
     const std::string drawn = Slurp(dir_ / name);
     EXPECT_GT(drawn.size(), 1000u);
     EXPECT_TRUE(drawn == Slurp(here)) << name << " differs from the picture drawn here";
@@ -249,30 +267,181 @@ INSTANTIATE_TEST_SUITE_P(
                         "message_to_closed_stderr", {"--step", "x"}, Sink::File, Sink::Closed, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Program, AClosedStdoutIsNotTakenByAPictureFile) {
-  Launch launch = With({"--map", "map.png"});
-  launch.out = Sink::Closed;
+// ---- Picture files: what the standard file tools would and would not write ----------------
+
+// Every picture file goes through the one writer, so the program refuses what cp would
+// refuse and writes what it would write, with exit status 3 and one message form for any
+// picture that cannot be written. The user is nobody where the permission bits must bind
+// (when the tests run as root), or root where root's own rule is the case.
+struct ProgramTargetCase {
+  const char* name = nullptr;
+  std::vector<std::string> made{};  // steps of tests::targets::MakeTarget
+  std::vector<std::string> args{};  // after --function 2
+  bool unprivileged = false;
+  bool root = false;  // only when the tests run as root
+  Sink out = Sink::File;
+  rlim_t fileSizeLimit = RLIM_INFINITY;
+  // Refused: the whole line on stderr; the directory stays as it was and nothing is on
+  // stdout.
+  std::string refusal{};
+  // Written: the files that hold a picture now, and those of them that keep their inode.
+  std::vector<std::string> pictures{};
+  std::vector<std::string> inPlace{};
+};
+
+void PrintTo(const ProgramTargetCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramTargets : public Program, public testing::WithParamInterface<ProgramTargetCase> {};
+
+TEST_P(ProgramTargets, AreWrittenAsTheFileToolsWriteThem) {
+  const ProgramTargetCase& c = GetParam();
+  if (c.root && !tests::targets::IsRoot()) GTEST_SKIP() << "the case is root's, the tests are not";
+  const std::string made = tests::targets::MakeTargets(c.made, c.unprivileged, dir_);
+  if (made.rfind("skip: ", 0) == 0) GTEST_SKIP() << made.substr(6);
+  ASSERT_EQ(made, "");
+  const tests::targets::Tree before = Targets();
+  std::vector<std::string> args{"--function", "2"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  Launch launch = With(args);
+  launch.out = c.out;
+  launch.fileSizeLimit = c.fileSizeLimit;
+  launch.unprivileged = c.unprivileged;
   const Ended ended = Start(launch);
-  EXPECT_EQ(ended.status, 3) << ended.err;
-  // The table went nowhere; the picture holds only the picture.
-  const std::string png = Slurp(dir_ / "map.png");
-  ASSERT_GE(png.size(), 8u);
-  EXPECT_EQ(png.substr(1, 3), "PNG");
-  EXPECT_EQ(png.find("Минимум"), std::string::npos);
+  const tests::targets::Tree after = Targets();
+
+  if (!c.refusal.empty()) {
+    EXPECT_EQ(ended.status, 3) << ended.err;
+    EXPECT_EQ(ended.err, c.refusal + "\n");
+    EXPECT_EQ(ended.out, "");
+    EXPECT_TRUE(after == before) << "the directory changed";
+    return;
+  }
+  ASSERT_EQ(ended.status, 0) << ended.err;
+  tests::targets::Tree expected = before;
+  for (const std::string& path : c.pictures) {
+    ASSERT_TRUE(after.contains(path)) << path;
+    const std::string& bytes = after.at(path).bytes;
+    EXPECT_TRUE(bytes.substr(1, 3) == "PNG" || bytes.find("<svg") != std::string::npos) << path;
+    if (!expected.contains(path)) {
+      expected[path] = after.at(path);
+      continue;
+    }
+    const bool inPlace = std::find(c.inPlace.begin(), c.inPlace.end(), path) != c.inPlace.end();
+    EXPECT_EQ(after.at(path).inode == expected[path].inode, inPlace) << path;
+    expected[path].bytes = bytes;
+    expected[path].inode = after.at(path).inode;
+  }
+  EXPECT_TRUE(after == expected) << "more changed than the pictures";
 }
 
-TEST_F(Program, APictureThatCannotBeWrittenWholeIsAWriteErrorAndLeavesNoFile) {
-  // 64 KiB: the captured streams fit, a map of 1000 × 760 pixels does not.
-  Launch launch = With({"--map", "map.png"});
-  launch.fileSizeLimit = 64 * 1024;
-  const Ended ended = Start(launch);
-  EXPECT_EQ(ended.status, 3) << ended.err;
-  EXPECT_NE(ended.err.find("minimizer-cli: write error: 'map.png': File too large"),
-            std::string::npos)
-      << ended.err;
-  EXPECT_EQ(ended.out, "");
-  EXPECT_EQ(Files(), std::vector<std::string>{});
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProgramTargets,
+    testing::Values(
+        ProgramTargetCase{.name = "device_as_root",
+                          .made = {"device n.png"},
+                          .args = {"--map", "n.png"},
+                          .root = true,
+                          .refusal = "minimizer-cli: write error: 'n.png': Not a regular file"},
+        ProgramTargetCase{.name = "link_to_a_device_as_root",
+                          .made = {"device n", "link l.png n"},
+                          .args = {"--map", "l.png"},
+                          .root = true,
+                          .refusal = "minimizer-cli: write error: 'l.png': Not a regular file"},
+        ProgramTargetCase{.name = "fifo",
+                          .made = {"fifo f.png"},
+                          .args = {"--map", "f.png"},
+                          .refusal = "minimizer-cli: write error: 'f.png': Not a regular file"},
+        ProgramTargetCase{.name = "link_to_a_fifo",
+                          .made = {"fifo f", "link l.svg f"},
+                          .args = {"--values", "l.svg"},
+                          .refusal = "minimizer-cli: write error: 'l.svg': Not a regular file"},
+        ProgramTargetCase{.name = "socket",
+                          .made = {"socket s.png"},
+                          .args = {"--map", "s.png"},
+                          .refusal = "minimizer-cli: write error: 's.png': Not a regular file"},
+        ProgramTargetCase{.name = "directory",
+                          .made = {"dir d.png"},
+                          .args = {"--values", "d.png"},
+                          .refusal = "minimizer-cli: write error: 'd.png': Is a directory"},
+        ProgramTargetCase{.name = "link_to_a_directory",
+                          .made = {"dir d", "link l.png d"},
+                          .args = {"--map", "l.png"},
+                          .refusal = "minimizer-cli: write error: 'l.png': Is a directory"},
+        ProgramTargetCase{
+            .name = "link_loop",
+            .made = {"link a.png b.png", "link b.png a.png"},
+            .args = {"--map", "a.png"},
+            .refusal = "minimizer-cli: write error: 'a.png': Too many levels of symbolic links"},
+        ProgramTargetCase{.name = "read_only_file",
+                          .made = {"file r.png", "chmod r.png 0444"},
+                          .args = {"--map", "r.png"},
+                          .unprivileged = true,
+                          .refusal = "minimizer-cli: write error: 'r.png': Permission denied"},
+        ProgramTargetCase{
+            .name = "roots_read_only_file_in_an_open_directory",
+            .made = {"dir o", "chmod o 0777", "root file o/r.png", "root chmod o/r.png 0444"},
+            .args = {"--map", "o/r.png"},
+            .unprivileged = true,
+            .refusal = "minimizer-cli: write error: 'o/r.png': Permission denied"},
+        ProgramTargetCase{.name = "new_file_in_a_read_only_directory",
+                          .made = {"dir d", "chmod d 0555"},
+                          .args = {"--map", "d/m.png"},
+                          .unprivileged = true,
+                          .refusal = "minimizer-cli: write error: 'd/m.png': Permission denied"},
+        ProgramTargetCase{.name = "second_of_two_a_directory",
+                          .made = {"dir v.png"},
+                          .args = {"--map", "m.png", "--values", "v.png"},
+                          .refusal = "minimizer-cli: write error: 'v.png': Is a directory"},
+        ProgramTargetCase{.name = "first_of_two_read_only",
+                          .made = {"file m.png", "chmod m.png 0444", "file v.svg"},
+                          .args = {"--map", "m.png", "--values", "v.svg"},
+                          .unprivileged = true,
+                          .refusal = "minimizer-cli: write error: 'm.png': Permission denied"},
+        ProgramTargetCase{
+            .name = "closed_stdout",
+            .args = {"--map", "zz.png"},
+            .out = Sink::Closed,
+            .refusal = "minimizer-cli: write error: standard output: Bad file descriptor"},
+        ProgramTargetCase{
+            .name = "closed_stdout_and_an_old_picture",
+            .made = {"file zz.png"},
+            .args = {"--map", "zz.png", "--values", "v.svg"},
+            .out = Sink::Closed,
+            .refusal = "minimizer-cli: write error: standard output: Bad file descriptor"},
+        // 64 KiB: a map of 1000 × 760 pixels does not fit.
+        ProgramTargetCase{.name = "file_size_limit",
+                          .args = {"--map", "map.png"},
+                          .fileSizeLimit = 64 * 1024,
+                          .refusal = "minimizer-cli: write error: 'map.png': File too large"},
+        ProgramTargetCase{.name = "file_size_limit_second_of_two",
+                          .made = {"file v.svg"},
+                          .args = {"--values", "v.svg", "--map", "map.png"},
+                          .fileSizeLimit = 64 * 1024,
+                          .refusal = "minimizer-cli: write error: 'map.png': File too large"},
+        ProgramTargetCase{.name = "new_files",
+                          .args = {"--map", "m.png", "--values", "v.svg"},
+                          .pictures = {"m.png", "v.svg"}},
+        ProgramTargetCase{.name = "old_file_replaced",
+                          .made = {"file m.png"},
+                          .args = {"--map", "m.png"},
+                          .pictures = {"m.png"}},
+        ProgramTargetCase{.name = "hard_link_kept",
+                          .made = {"file m.png", "hard n.png m.png"},
+                          .args = {"--map", "m.png"},
+                          .pictures = {"m.png", "n.png"},
+                          .inPlace = {"m.png", "n.png"}},
+        ProgramTargetCase{.name = "writable_file_in_a_read_only_directory",
+                          .made = {"dir d", "file d/m.png", "chmod d/m.png 0666", "chmod d 0555"},
+                          .args = {"--map", "d/m.png"},
+                          .unprivileged = true,
+                          .pictures = {"d/m.png"},
+                          .inPlace = {"d/m.png"}},
+        ProgramTargetCase{.name = "read_only_file_as_root",
+                          .made = {"file r.png", "chmod r.png 0444"},
+                          .args = {"--map", "r.png"},
+                          .root = true,
+                          .pictures = {"r.png"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Nothing lost: picture names -----------------------------------------------------------
 

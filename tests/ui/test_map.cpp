@@ -3,9 +3,14 @@
 // Ctrl+M, follows a run, a failed run, a chosen point and a plotted range, replays the run
 // iteration by iteration from its buttons and keys, saves its view, and survives hostile data;
 // the menu copies the points, shows everything again and saves the chart.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -378,6 +383,65 @@ class TestMap : public QObject {
     const int files = QDir(dir.path()).entryList(QDir::Files).size();
     QTest::mouseClick(Control<QPushButton>(map, "SaveMap"), Qt::LeftButton);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), files);
+  }
+
+  // A save that cannot be written ends in the error box, with the file's name and the
+  // system's reason, and changes nothing: the map's "Сохранить…" and the chart's
+  // "Сохранить график…" alike, through the one writer of picture files.
+  void saveRefused_data() {
+    QTest::addColumn<bool>("chart");
+    QTest::addColumn<QString>("made");  // what stands at the name: dir, fifo, loop or nothing
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    for (const bool chart : {false, true}) {
+      const QString who = chart ? QStringLiteral("chart, ") : QStringLiteral("map, ");
+      QTest::newRow(qPrintable(who + "directory")) << chart << "dir"
+                                                   << "x.png"
+                                                   << "Is a directory";
+      QTest::newRow(qPrintable(who + "FIFO")) << chart << "fifo"
+                                              << "x.svg"
+                                              << "Not a regular file";
+      QTest::newRow(qPrintable(who + "link loop")) << chart << "loop"
+                                                   << "x.png"
+                                                   << "Too many levels of symbolic links";
+      QTest::newRow(qPrintable(who + "missing directory")) << chart << ""
+                                                           << "missing/x.png"
+                                                           << "No such file or directory";
+    }
+  }
+  void saveRefused() {
+    QFETCH(bool, chart);
+    QFETCH(QString, made);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    FormHarness f;
+    QVERIFY(Run(f, SquaresHalving()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    const QByteArray name = QFile::encodeName(path);
+    if (made == "dir") QVERIFY(QDir(dir.path()).mkdir(file));
+    if (made == "fifo") QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    if (made == "loop") QCOMPARE(::symlink(name.constData(), name.constData()), 0);
+    const QDir::Filters all = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList before = QDir(dir.path()).entryList(all);
+    struct stat was {};
+    ::lstat(name.constData(), &was);
+
+    f.dialogs.fileAnswer = path;
+    if (chart) {
+      f.chart()->saveAction()->trigger();
+    } else {
+      MapWindow* map = OpenMap(f);
+      QVERIFY(map);
+      QTest::mouseClick(Control<QPushButton>(map, "SaveMap"), Qt::LeftButton);
+    }
+    QCOMPARE(f.dialogs.boxes,
+             QList<RecordedBox>{Error("cannot write '" + path + "': " + reason + ".")});
+    QCOMPARE(QDir(dir.path()).entryList(all), before);
+    struct stat is {};
+    ::lstat(name.constData(), &is);
+    QCOMPARE(is.st_mode, was.st_mode);
+    QCOMPARE(is.st_ino, was.st_ino);
   }
 
   // The chart's menu: the points to the clipboard, everything in view again, the chart saved.
