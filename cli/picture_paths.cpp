@@ -31,18 +31,11 @@ struct Identity {
   }
 };
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::optional<Identity> IdentityOf(const std::string& name) {
   const std::string path = runtime::FollowLinks(name);
   struct stat info;
   if (::stat(path.c_str(), &info) == 0) return Identity{info.st_dev, info.st_ino, ""};
-  if (::stat(DirectoryOf(path).c_str(), &info) != 0) return std::nullopt;
+  if (::stat(runtime::DirectoryOf(path).c_str(), &info) != 0) return std::nullopt;
   const std::size_t slash = path.rfind('/');
   return Identity{info.st_dev, info.st_ino,
                   slash == std::string::npos ? path : path.substr(slash + 1)};

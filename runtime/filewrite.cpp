@@ -19,13 +19,6 @@ constexpr const char* kNotRegular = "Not a regular file";
 // Room for the temporary file's own part of the name within the system's limit of a name.
 constexpr std::size_t kTemporaryBase = 200;
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string BaseOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -202,6 +195,13 @@ void Pending::Rename() {
 }
 
 }  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
 
 EWriteError::EWriteError(std::string name, std::string reason)
     : Exception("cannot write '" + name + "': " + reason),

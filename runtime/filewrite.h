@@ -42,4 +42,7 @@ void WriteFiles(const std::vector<FileBytes>& files);
 // where it stands; writing it fails with ELOOP.
 std::string FollowLinks(std::string name);
 
+// The directory part of a name: "." for a bare name, "/" for a name in the root.
+std::string DirectoryOf(const std::string& path);
+
 }  // namespace runtime
