@@ -9,6 +9,7 @@ namespace plot {
 namespace {
 
 constexpr double kGeneralFrom = 1e7;  // axis ends from here on are written in the general form
+constexpr int kMostDecimals = 4;      // and steps below 10^-4
 constexpr int kEvenDigits = 3;        // significant digits of evenly spaced ticks
 
 }  // namespace
@@ -28,7 +29,7 @@ AxisTicks ValueAxisTicks(double low, double high, int target, double least) {
   }
   const double stepPower = std::floor(std::log10(axis.ticks.step) + 1e-9);
   const double largest = std::max(std::fabs(low), std::fabs(high));
-  if (largest >= kGeneralFrom) {
+  if (largest >= kGeneralFrom || stepPower < -kMostDecimals) {
     const int digits = static_cast<int>(std::floor(std::log10(largest)) - stepPower) + 1;
     axis.format = {.kind = 'g', .precision = std::clamp(digits, 2, 15)};
   } else {

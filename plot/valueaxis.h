@@ -18,8 +18,8 @@ inline constexpr int kValueTicks = 5;   // and on the value axis
 inline constexpr int kMinorTicks = 2;   // dotted minor grid lines between the value axis' ticks
 
 // A tick's text: QLocale::toString(value, kind, precision); for a Qt axis "%.<precision><kind>".
-// Fixed with the step's decimals while the axis' ends stay below 10^7, else the general form
-// with the digits that tell the ticks apart.
+// Fixed with the step's decimals while the axis' ends stay below 10^7 and the step is at least
+// 10^-4, else the general form with the digits that tell the ticks apart (2 to 15).
 struct TickFormat {
   char kind = 'f';  // 'f' or 'g'
   int precision = 0;
