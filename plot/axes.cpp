@@ -12,6 +12,19 @@ namespace plot {
 void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks, const Ticks& yTicks,
                TickStyle xStyle, TickStyle yStyle, const QString& xTitle, const QString& yTitle,
                char decimal) {
+  auto texts = [decimal](const Ticks& ticks, TickStyle style) {
+    QStringList list;
+    for (double v : ticks.values)
+      list << QString::fromStdString(WithDecimal(TickText(v, ticks.step, style), decimal));
+    return list;
+  };
+  PaintAxes(painter, frame, xTicks, texts(xTicks, xStyle), yTicks, texts(yTicks, yStyle), xTitle,
+            yTitle);
+}
+
+void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks,
+               const QStringList& xTexts, const Ticks& yTicks, const QStringList& yTexts,
+               const QString& xTitle, const QString& yTitle) {
   constexpr double kTick = 5, kGap = 3;
   const QRectF& area = frame.area;
   QPainterPath lines;
@@ -33,19 +46,16 @@ void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks, const
   const QFont font = PictureFont(13);
   const QFontMetricsF metrics(font);
   painter.setFont(font);
-  for (double x : xTicks.values) {
-    const double px = frame.ToPixel(x, frame.data.yMin).x();
-    painter.drawText(
-        QRectF(px - 50, area.bottom() + kTick + kGap, 100, metrics.height()),
-        Qt::AlignHCenter | Qt::AlignTop,
-        QString::fromStdString(WithDecimal(TickText(x, xTicks.step, xStyle), decimal)));
+  for (size_t i = 0; i < xTicks.values.size() && i < size_t(xTexts.size()); ++i) {
+    const double px = frame.ToPixel(xTicks.values[i], frame.data.yMin).x();
+    painter.drawText(QRectF(px - 50, area.bottom() + kTick + kGap, 100, metrics.height()),
+                     Qt::AlignHCenter | Qt::AlignTop, xTexts[qsizetype(i)]);
   }
-  for (double y : yTicks.values) {
-    const double py = frame.ToPixel(frame.data.xMin, y).y();
+  for (size_t i = 0; i < yTicks.values.size() && i < size_t(yTexts.size()); ++i) {
+    const double py = frame.ToPixel(frame.data.xMin, yTicks.values[i]).y();
     painter.drawText(
         QRectF(0, py - metrics.height() / 2, area.left() - kTick - kGap, metrics.height()),
-        Qt::AlignRight | Qt::AlignVCenter,
-        QString::fromStdString(WithDecimal(TickText(y, yTicks.step, yStyle), decimal)));
+        Qt::AlignRight | Qt::AlignVCenter, yTexts[qsizetype(i)]);
   }
 
   const QFont titleFont = PictureFont(16, true);

@@ -33,7 +33,7 @@ bool IsZeroText(const std::string& text) {
 
 }  // namespace
 
-Ticks NiceTicks(double low, double high, int target) {
+Ticks NiceTicks(double low, double high, int target, double least) {
   Ticks ticks;
   const long double span = static_cast<long double>(high) - low;
   if (!(span > 0) || !std::isfinite(low) || !std::isfinite(high) || target < 1) return ticks;
@@ -41,7 +41,7 @@ Ticks NiceTicks(double low, double high, int target) {
   const long double magnitude = std::pow(10.0L, std::floor(std::log10(raw)));
   const long double normalized = raw / magnitude;
   const int factor = normalized < 1.5 ? 1 : normalized < 3.5 ? 2 : normalized < 7.5 ? 5 : 10;
-  ticks.step = static_cast<double>(factor * magnitude);
+  ticks.step = std::max(static_cast<double>(factor * magnitude), least);
   if (!(ticks.step > 0) || !std::isfinite(ticks.step)) return {};
   const double slack = ticks.step * 1e-9;
   const double first = std::ceil((low - slack) / ticks.step);

@@ -12,12 +12,13 @@
 namespace plot {
 
 // Multiples of 1, 2 or 5 times a power of ten inside [low, high], about `target` of them
-// (never more than 4·target + 4); none for an empty range or one that is not finite.
+// (never more than 4·target + 4) and at least `least` apart; none for an empty range or one
+// that is not finite.
 struct Ticks {
   double step = 0;
   std::vector<double> values;
 };
-Ticks NiceTicks(double low, double high, int target);
+Ticks NiceTicks(double low, double high, int target, double least = 0);
 
 // Fixed while every tick of every axis fits in 15 digits with at most 4 decimals and below
 // 10^15 (the step from 10^-4 to below 10^6); the exponent form otherwise.

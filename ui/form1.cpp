@@ -22,10 +22,12 @@
 namespace form1 {
 
 int PageNo = 0;
-int WizardState = 0;
+int WizardState = kWizardOnStep1;
 int EnteredCount = 0;
 int ChosenVar = 0;
 char DecimalSeparator = '.';
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 char SystemDecimalSeparator() {
   return runtime::DecimalSeparatorFor(QLocale::system().decimalPoint().toStdString());
@@ -33,7 +35,7 @@ char SystemDecimalSeparator() {
 
 void ResetState() {
   PageNo = 0;
-  WizardState = 0;
+  WizardState = kWizardOnStep1;
   EnteredCount = 0;
   ChosenVar = 0;
   DecimalSeparator = SystemDecimalSeparator();
@@ -60,7 +62,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
   placeTabsFirst();
   form1::DecimalSeparator = form1::SystemDecimalSeparator();
   engine::SetWarningHandler(
-      [this](const std::string& text) { ui::ShowWarning(this, QString::fromStdString(text)); });
+      [this](const std::string& text) { ui::ShowWarning(this, form1::Text(text)); });
   connectHandlers();
   ui_->Start->setFocus();
 }
@@ -158,5 +160,5 @@ double TForm1::ReadNumber(const QLineEdit* edit) const {
 }
 
 QString TForm1::Number(double value) const {
-  return QString::fromStdString(runtime::FloatToStr(value, form1::DecimalSeparator));
+  return form1::Text(runtime::FloatToStr(value, form1::DecimalSeparator));
 }

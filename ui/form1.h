@@ -5,8 +5,10 @@
 // form1_window.cpp, form1_wizard.cpp, form1_results.cpp, form1_explorer.cpp.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 class MapWindow;
 class QLineEdit;
@@ -22,10 +24,19 @@ class Form1;
 namespace form1 {
 
 extern int PageNo;  // the wizard page that "Далше"/"Назад" move from; not bounded to 0..2
-extern int WizardState;  // 0 not left "Шаг 1", 1 entry not begun, 2 entry under way, 3 all entered
+extern int WizardState;        // where the input stands: one of the kWizard... values below
 extern int EnteredCount;       // coordinates entered since the entry began: the next index to store
 extern int ChosenVar;          // the explorer's coordinate
 extern char DecimalSeparator;  // of the user's locale, read at start and on a locale change
+
+// The values of WizardState.
+inline constexpr int kWizardOnStep1 = 0;        // the wizard has not yet left "Шаг 1"
+inline constexpr int kWizardEntryNotBegun = 1;  // on "Шаг 2", no coordinate entered yet
+inline constexpr int kWizardEntering = 2;       // coordinates or the parameters being entered
+inline constexpr int kWizardAllEntered = 3;  // all data entered: "Далше" on "Шаг 2" shown
+
+// A text of the runtime (IntToStr, FloatToStr, UTF-8) as the controls take it.
+QString Text(const std::string& text);
 
 // The separator that numbers are read and written with: QLocale::system()'s when it is one
 // ASCII character, else '.'.
@@ -43,29 +54,31 @@ class TForm1 : public QWidget {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // The handlers keep the names of the controls in the stored form; each says what its
+  // control is.
   // Start-up and the welcome panel.
-  void StartClick();
+  void StartClick();  // "Старт" on the welcome panel: remove it, show the function's text
   // The input wizard.
-  void UDClick();
-  void Sh1NextClick();
-  void Button1Click();
-  void Button2Click();
-  void Button3Click();
-  void CB1Click();
-  void Pr1Click();
-  void Sh2NextClick();
-  void Sh2BackClick();
-  void Sh3BackClick();
+  void UDClick();       // the up-down on "Шаг 1": show the text of the function chosen
+  void Sh1NextClick();  // "Далше" on "Шаг 1": to "Шаг 2", show the number of variables
+  void Button1Click();  // "Ввод" on "Шаг 2": begin the coordinate entry at "X1 ="
+  void Button2Click();  // "далее" on the coordinate screen: store coordinate EnteredCount
+  void Button3Click();  // "далее" on the parameter screen: store h, g, p and the point limit
+  void CB1Click();      // the point limit's check box: show or hide its edit NT
+  void Pr1Click();  // "Проверка": the search interval checked or not (a warning when off)
+  void Sh2NextClick();  // "Далше" on "Шаг 2", shown once all is entered: to "Шаг 3"
+  void Sh2BackClick();  // "Назад" on "Шаг 2": one screen of the entry back
+  void Sh3BackClick();  // "Назад" on "Шаг 3": back to the parameter screen
   // The results view.
-  void PuskClick();
-  void Button8Click();
-  void NomerChange();
+  void PuskClick();     // "Пуск" on "Шаг 3": run the descent, show the results panel
+  void Button8Click();  // "Назад" on the results panel: hide it, empty the point lists
+  void NomerChange();   // the point number under "Выберите точку": list that point
   // The trajectory explorer.
-  void CB2Click();
-  void PeremChange();
-  void CB3Change();
-  void CB4Change();
-  void BildClick();
+  void CB2Click();     // " Доп. опции": open or close the explorer over the chart
+  void PeremChange();  // the variable ("Xi") to explore: enable the first point's list
+  void CB3Change();    // the first point ("Начальная"): fill the list of the last one
+  void CB4Change();    // the last point ("Конечная"): show "Построить"
+  void BildClick();    // "Построить": plot and list the variable over the points chosen
   // The results chart's menu and the descent map.
   void MapActionClick();        // "Карта спуска…": open the map window
   void MapShortcutActivated();  // Ctrl+M: the same while the results panel shows

@@ -12,10 +12,9 @@
 #include "ui_form1.h"
 
 using form1::ChosenVar;
+using form1::Text;
 
 namespace {
-
-QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 // The last point that may be read: LastPoint, or -1 before any run.
 int LastRunPoint() {

@@ -17,11 +17,7 @@
 #include "ui/mapwindow.h"
 #include "ui_form1.h"
 
-namespace {
-
-QString Text(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
+using form1::Text;
 
 void TForm1::MapActionClick() {
   if (!map_) {

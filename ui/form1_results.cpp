@@ -8,9 +8,9 @@
 #include "ui/form1.h"
 #include "ui_form1.h"
 
-namespace {
+using form1::Text;
 
-QString Text(const std::string& s) { return QString::fromStdString(s); }
+namespace {
 
 // Whether point k is one of the current run's: 0 ... LastPoint, and stored.
 bool IsRunPoint(int k) {
@@ -28,7 +28,7 @@ void TForm1::PuskClick() {
   try {
     engine::RunDescent(FuncIndex());
   } catch (const runtime::Exception& e) {
-    mapFollowFault(QString::fromStdString(e.message()));
+    mapFollowFault(Text(e.message()));
     throw;
   }
   mapFollowRun();

@@ -9,12 +9,14 @@
 #include "ui_form1.h"
 
 using form1::EnteredCount;
+using form1::kWizardAllEntered;
+using form1::kWizardEntering;
+using form1::kWizardEntryNotBegun;
 using form1::PageNo;
+using form1::Text;
 using form1::WizardState;
 
 namespace {
-
-QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 // A label that sizes itself to its text, keeping its left and top.
 void SetAutoSizedText(QLabel* label, const QString& text) {
@@ -31,7 +33,7 @@ void TForm1::UDClick() { ui_->Edit2->setText(QString::fromUtf8(engine::FuncText[
 void TForm1::Sh1NextClick() {
   PageNo = PageNo + 1;
   ui_->PageControl1->setCurrentIndex(PageNo);
-  WizardState = 1;
+  WizardState = kWizardEntryNotBegun;
   SetAutoSizedText(ui_->Kol, Text(runtime::IntToStr(engine::FuncVarCount[FuncIndex()])));
 }
 
@@ -53,7 +55,7 @@ void TForm1::Button2Click() {
   engine::RangeHigh[EnteredCount] = ReadNumber(ui_->Edit5);
   EnteredCount = EnteredCount + 1;
   SetAutoSizedText(ui_->Per, "X" + Text(runtime::IntToStr(EnteredCount + 1)) + "=");
-  WizardState = 2;
+  WizardState = kWizardEntering;
   if (EnteredCount == engine::VarCount) ui_->Panel4->setVisible(true);
 }
 
@@ -67,7 +69,7 @@ void TForm1::Button3Click() {
     engine::PointLimit = -1.0;
   ui_->Sh2Next->setVisible(true);
   ui_->Panel5->setVisible(true);
-  WizardState = 3;
+  WizardState = kWizardAllEntered;
 }
 
 void TForm1::CB1Click() { ui_->NT->setVisible(ui_->CB1->isChecked()); }
@@ -84,7 +86,7 @@ void TForm1::Pr1Click() {
 void TForm1::Sh2NextClick() {
   PageNo = PageNo + 1;
   ui_->PageControl1->setCurrentIndex(PageNo);
-  WizardState = 3;
+  WizardState = kWizardAllEntered;
 }
 
 void TForm1::Sh3BackClick() {
@@ -92,12 +94,12 @@ void TForm1::Sh3BackClick() {
   ui_->PageControl1->setCurrentIndex(PageNo);
   ui_->Panel5->setVisible(false);
   ui_->Sh2Next->setVisible(false);
-  WizardState = 2;
+  WizardState = kWizardEntering;
 }
 
 // Three tests in this order, each reading the state afresh; one press runs one branch.
 void TForm1::Sh2BackClick() {
-  if (WizardState == 1) {
+  if (WizardState == kWizardEntryNotBegun) {
     PageNo = PageNo - 1;
     ui_->PageControl1->setCurrentIndex(PageNo);
     ui_->Panel2->setVisible(true);
@@ -105,18 +107,18 @@ void TForm1::Sh2BackClick() {
     ui_->Panel4->setVisible(false);
     ui_->Panel5->setVisible(false);
   }
-  if (WizardState == 2) {
+  if (WizardState == kWizardEntering) {
     ui_->Panel3->setVisible(true);
     ui_->Panel4->setVisible(false);
     ui_->Panel5->setVisible(false);
     engine::VarCount = engine::FuncVarCount[FuncIndex()];
     SetAutoSizedText(ui_->Per, "X1 =");
     EnteredCount = 0;
-    WizardState = 1;
+    WizardState = kWizardEntryNotBegun;
   }
-  if (WizardState == 3) {
+  if (WizardState == kWizardAllEntered) {
     ui_->Panel5->setVisible(false);
     ui_->Sh2Next->setVisible(false);
-    WizardState = 2;
+    WizardState = kWizardEntering;
   }
 }

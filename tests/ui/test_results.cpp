@@ -3,6 +3,7 @@
 // "Назад", the full store and the floating-point faults, and the presses and typed texts
 // that could reach a point outside the current run.
 #include "formtest.h"
+#include "plot/valuemarks.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ QString CheckChart(const FormHarness& f) {
   const ValueMarks* marks = f.chart()->marks(s);
   if (marks->count() != expected.size()) return QStringLiteral("%1 marks").arg(marks->count());
   for (int i = 0; i < marks->count(); ++i)
-    if (marks->text(i) != ValueMarks::format(expected[i].y(), marks->locale()))
+    if (marks->text(i) != plot::MarkText(expected[i].y(), marks->locale()))
       return QStringLiteral("mark %1 reads %2").arg(i).arg(marks->text(i));
   return {};
 }

@@ -7,6 +7,11 @@
 
 namespace {
 
+using form1::kWizardAllEntered;
+using form1::kWizardEntering;
+using form1::kWizardEntryNotBegun;
+using form1::kWizardOnStep1;
+
 struct WizardState {
   int pageNo, state, entered, page;
   QString screen, per;
@@ -25,6 +30,14 @@ QString Describe(const WizardState& s) {
       .arg(s.page)
       .arg(s.screen, s.per);
 }
+
+// "Шаг 3" after the default entry and a run, and again after the second pass.
+const WizardState kAfterTheRun = {.pageNo = 2,
+                                  .state = kWizardAllEntered,
+                                  .entered = 2,
+                                  .page = 2,
+                                  .screen = "Panel5",
+                                  .per = "X3="};
 
 // Sentinels in every field that the wizard writes, so that a test can tell what was written.
 constexpr double kUntouched = 77.0;
@@ -48,16 +61,61 @@ class TestWizard : public QObject {
       WizardState after;
     };
     const Step steps[] = {
-        {"Start", {0, 0, 0, 0, "Panel2", ""}},       {"Sh1Next", {1, 1, 0, 1, "Panel2", ""}},
-        {"Button1", {1, 1, 0, 1, "Panel3", "X1 ="}}, {"Button2", {1, 2, 1, 1, "Panel3", "X2="}},
-        {"Button2", {1, 2, 2, 1, "Panel4", "X3="}},  {"Button3", {1, 3, 2, 1, "Panel5", "X3="}},
-        {"Sh2Next", {2, 3, 2, 2, "Panel5", "X3="}},
+        {"Start",
+         {.pageNo = 0,
+          .state = kWizardOnStep1,
+          .entered = 0,
+          .page = 0,
+          .screen = "Panel2",
+          .per = ""}},
+        {"Sh1Next",
+         {.pageNo = 1,
+          .state = kWizardEntryNotBegun,
+          .entered = 0,
+          .page = 1,
+          .screen = "Panel2",
+          .per = ""}},
+        {"Button1",
+         {.pageNo = 1,
+          .state = kWizardEntryNotBegun,
+          .entered = 0,
+          .page = 1,
+          .screen = "Panel3",
+          .per = "X1 ="}},
+        {"Button2",
+         {.pageNo = 1,
+          .state = kWizardEntering,
+          .entered = 1,
+          .page = 1,
+          .screen = "Panel3",
+          .per = "X2="}},
+        {"Button2",
+         {.pageNo = 1,
+          .state = kWizardEntering,
+          .entered = 2,
+          .page = 1,
+          .screen = "Panel4",
+          .per = "X3="}},
+        {"Button3",
+         {.pageNo = 1,
+          .state = kWizardAllEntered,
+          .entered = 2,
+          .page = 1,
+          .screen = "Panel5",
+          .per = "X3="}},
+        {"Sh2Next",
+         {.pageNo = 2,
+          .state = kWizardAllEntered,
+          .entered = 2,
+          .page = 2,
+          .screen = "Panel5",
+          .per = "X3="}},
     };
     for (const Step& step : steps) {
       QVERIFY2(f.press(step.press), step.press);
       QCOMPARE(Describe(Now(f)), Describe(step.after));
-      // Sh2Next is shown exactly when WizardState is 3.
-      QCOMPARE(f.hidden("Sh2Next"), form1::WizardState != 3);
+      // Sh2Next is shown exactly when all is entered.
+      QCOMPARE(f.hidden("Sh2Next"), form1::WizardState != kWizardAllEntered);
     }
     QCOMPARE(f.text("Kol"), QStringLiteral("2"));
     QCOMPARE(f.get("Kol")->width(), f.get<QLabel>("Kol")->sizeHint().width());
@@ -247,7 +305,7 @@ class TestWizard : public QObject {
       QCOMPARE(form1::EnteredCount, 1);
       QCOMPARE(engine::StartPoint[0], field == "Edit4" ? 1.0 : -0.5);
     } else {
-      QCOMPARE(form1::WizardState, 3);
+      QCOMPARE(form1::WizardState, kWizardAllEntered);
       QCOMPARE(engine::StepFactor, field == "Edit6" ? 1.0 : 0.1);
     }
   }
@@ -340,7 +398,7 @@ class TestWizard : public QObject {
     FormHarness f;
     QVERIFY(Run(f, Entry{}));
     QVERIFY(f.press("Button8"));
-    QCOMPARE(Describe(Now(f)), Describe({2, 3, 2, 2, "Panel5", "X3="}));
+    QCOMPARE(Describe(Now(f)), Describe(kAfterTheRun));
     QVERIFY(f.press("Sh3Back"));
     QCOMPARE(f.shag2Screen(), QStringLiteral("Panel4"));
     QCOMPARE(f.text("Edit6"), QStringLiteral("0,1"));
@@ -350,7 +408,7 @@ class TestWizard : public QObject {
     QCOMPARE(engine::StepFactor, 0.2);
     QCOMPARE(engine::TrialStep, 0.01);
     QCOMPARE(engine::StartPoint[0], -0.5);
-    QCOMPARE(Describe(Now(f)), Describe({2, 3, 2, 2, "Panel5", "X3="}));
+    QCOMPARE(Describe(Now(f)), Describe(kAfterTheRun));
   }
 
  private:

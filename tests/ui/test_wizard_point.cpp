@@ -29,7 +29,7 @@ class TestWizardPointLocale : public QObject {
     QVERIFY(f.press("Button3"));
     QCOMPARE(f.dialogs.boxes.last(), Error("'0,01' is not a valid floating point value."));
     QCOMPARE(engine::StepFactor, 0.1);
-    QCOMPARE(form1::WizardState, 2);
+    QCOMPARE(form1::WizardState, form1::kWizardEntering);
   }
 };
 

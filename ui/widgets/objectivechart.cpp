@@ -14,13 +14,15 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/valueaxis.h"
+#include "plot/valuemarks.h"
 #include "ui/widgets/valuemarks.h"
 
 namespace {
 
-const QColor kBlue(0x00, 0x00, 0xFF);    // clBlue: every point the window adds
-const QColor kTeal(0x00, 0x80, 0x80);    // clTeal: the far corner of the background
-const QColor kSilver(0xC0, 0xC0, 0xC0);  // clSilver: the left axis' minor grid
+const QColor kBlue(0x00, 0x00, 0xFF);    // every point the window adds
+const QColor kTeal(0x00, 0x80, 0x80);    // the far corner of the background
+const QColor kSilver(0xC0, 0xC0, 0xC0);  // the left axis' dotted minor grid
 // Qt 6.4 draws a circle marker of size s with radius s: 2.5 gives the 5-pixel circle of a
 // radius-2 marker round its centre pixel.
 constexpr qreal kMarkerSize = 2.5;
@@ -35,16 +37,6 @@ QFont axisFont() {
   QFont font(QStringLiteral("Liberation Sans"));  // metric twin of the design's Arial
   font.setPixelSize(11);
   return font;
-}
-
-// The smallest of 1, 2, 5 times a power of ten that is not much below `raw` (a few more ticks
-// rather than a step that leaves only two). Long double: raw may lie beyond the double range.
-long double niceStep(long double raw) {
-  const long double least = raw / 1.4L;
-  const long double power = std::pow(10.0L, std::floor(std::log10(least)));
-  for (long double m : {1.0L, 2.0L, 5.0L})
-    if (m * power >= least * (1 - 1e-9L)) return m * power;
-  return 10 * power;
 }
 
 struct Extent {
@@ -89,30 +81,18 @@ std::pair<double, double> padded(Extent e, double pixels, double padLo, double p
   return {static_cast<double>(lo), static_cast<double>(hi)};
 }
 
-// About `count` ticks at nice multiples over [lo, hi] (at least `least` apart), labelled with
-// as many decimals as the step needs; from 10^7 on, in exponent form with the digits that tell
-// the ticks apart.
+// The values chart's ticks over [lo, hi] (plot::ValueAxisTicks) as the axis' tick settings.
 void setTicks(QValueAxis* axis, double lo, double hi, int count, double least = 0) {
-  const long double span = static_cast<long double>(hi) - lo;
-  const double step = static_cast<double>(std::max<long double>(niceStep(span / count), least));
-  if (!(step > 0) || !std::isfinite(step) || span / step > 4 * count) {
-    // No nice step in double (a span of denormals): evenly spaced ticks instead.
+  const plot::AxisTicks ticks = plot::ValueAxisTicks(lo, hi, count, least);
+  if (ticks.even) {
     axis->setTickType(QValueAxis::TicksFixed);
     axis->setTickCount(count + 1);
-    axis->setLabelFormat(QStringLiteral("%.3g"));
-    return;
-  }
-  axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(0);
-  axis->setTickInterval(step);
-  const double stepPower = std::floor(std::log10(step) + 1e-9);
-  const double largest = std::max(std::fabs(lo), std::fabs(hi));
-  if (largest >= 1e7) {
-    const int digits = static_cast<int>(std::floor(std::log10(largest)) - stepPower) + 1;
-    axis->setLabelFormat(QStringLiteral("%.%1g").arg(std::clamp(digits, 2, 15)));
   } else {
-    axis->setLabelFormat(QStringLiteral("%.%1f").arg(std::max(0, static_cast<int>(-stepPower))));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(ticks.ticks.step);
   }
+  axis->setLabelFormat(plot::LabelFormat(ticks.format));
 }
 
 }  // namespace
@@ -151,14 +131,14 @@ ObjectiveChart::ObjectiveChart(QWidget* parent) : QChartView(parent) {
   left_->setObjectName(QStringLiteral("LeftAxis"));
   left_->setTitleFont(font);  // no title text; its font is kept as designed
   left_->setTitleBrush(kBlue);
-  left_->setMinorTickCount(2);
+  left_->setMinorTickCount(plot::kMinorTicks);
   left_->setMinorGridLineVisible(true);
   left_->setMinorGridLinePen(QPen(kSilver, 1, Qt::DotLine));
   top_ = new QValueAxis(chart);
   top_->setObjectName(QStringLiteral("TopAxis"));
   right_ = new QValueAxis(chart);
   right_->setObjectName(QStringLiteral("RightAxis"));
-  right_->setMinorTickCount(2);
+  right_->setMinorTickCount(plot::kMinorTicks);
   for (QValueAxis* axis : {bottom_, top_, left_, right_}) axis->setLabelsFont(font);
   for (QValueAxis* axis : {top_, right_}) {
     axis->setGridLineVisible(false);  // one grid, from the bottom and left axes
@@ -354,7 +334,7 @@ void ObjectiveChart::updateRanges() {
     if (!xs.empty()) {
       const double side = std::max<double>(widest / 2, kMarkerRadius) + kGap;
       std::tie(xMin, xMax) = padded(xs, plot.width(), side, side);
-      const double above = ValueMarks::kArrowLength + marks1_->boxHeight() + kGap + extraAbove;
+      const double above = plot::kLeaderLength + marks1_->boxHeight() + kGap + extraAbove;
       std::tie(yMin, yMax) = padded(ys, plot.height(), kMarkerRadius + kGap, above);
     }
     // The old tick step must never meet the new range (a step of 10^-3 over 10^300 would make
@@ -368,8 +348,8 @@ void ObjectiveChart::updateRanges() {
     right_->setRange(yMin, yMax);
     ranging_ = false;
     // Point numbers are whole: their ticks are too.
-    for (QValueAxis* axis : {bottom_, top_}) setTicks(axis, xMin, xMax, 8, 1);
-    for (QValueAxis* axis : {left_, right_}) setTicks(axis, yMin, yMax, 5);
+    for (QValueAxis* axis : {bottom_, top_}) setTicks(axis, xMin, xMax, plot::kNumberTicks, 1);
+    for (QValueAxis* axis : {left_, right_}) setTicks(axis, yMin, yMax, plot::kValueTicks);
     marks1_->place();
     marks2_->place();
   };

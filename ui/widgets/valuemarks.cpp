@@ -3,40 +3,25 @@
 
 #include <QBrush>
 #include <QChart>
-#include <QFontMetricsF>
 #include <QGraphicsItemGroup>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QPen>
 #include <QXYSeries>
+#include <algorithm>
 #include <cmath>
 
-#include "runtime/markformat.h"
+#include "plot/valuemarks.h"
 
 namespace {
 
-constexpr qreal kPadX = 3;    // text to frame, left and right
-constexpr qreal kPadY = 1;    // text to frame, top and bottom
 constexpr qreal kMarkZ = 50;  // above the series' lines and markers
-const QColor kBoxFill(0xFF, 0xFF, 0xE1);
-const QColor kFrameColour(0x40, 0x40, 0x40);
 
 }  // namespace
 
-QString ValueMarks::format(double value, const QLocale& locale) {
-  // "#,##0.###": the grouping comes from the format, not from the locale's default options
-  // (the C locale omits group separators unless asked).
-  const char point = runtime::DecimalSeparatorFor(locale.decimalPoint().toStdString());
-  return QString::fromStdString(
-      runtime::FormatMark(value, point, locale.groupSeparator().toStdString()));
-}
-
 ValueMarks::ValueMarks(QChart* chart, QXYSeries* series, QObject* parent)
     : QObject(parent), chart_(chart), series_(series), locale_(QLocale::system()) {
-  font_.setFamily(QStringLiteral("Liberation Sans"));
-  font_.setPixelSize(11);
-
   connect(series_, &QXYSeries::pointAdded, this, [this](int index) {
     if (index != count()) {
       refresh();
@@ -59,22 +44,22 @@ ValueMarks::~ValueMarks() { removeAll(); }
 
 void ValueMarks::setLocale(const QLocale& locale) {
   locale_ = locale;
-  for (Mark& mark : marks_) mark.label->setText(format(mark.value.y(), locale_));
+  for (Mark& mark : marks_) mark.label->setText(plot::MarkText(mark.value.y(), locale_));
   place();
 }
 
 ValueMarks::Mark ValueMarks::make(const QPointF& value) {
   Mark mark{value, new QGraphicsItemGroup(chart_), nullptr, nullptr, nullptr};
   mark.group->setZValue(kMarkZ);
-  mark.leader = new QGraphicsLineItem(0, -kPointGap, 0, -kArrowLength, mark.group);
-  mark.leader->setPen(QPen(kFrameColour, 1));
+  mark.leader = new QGraphicsLineItem(mark.group);
+  mark.leader->setPen(QPen(plot::kMarkFrame, 1));
   mark.frame = new QGraphicsRectItem(mark.group);
-  mark.frame->setPen(QPen(kFrameColour, 1));
-  mark.frame->setBrush(kBoxFill);
+  mark.frame->setPen(QPen(plot::kMarkFrame, 1));
+  mark.frame->setBrush(plot::kMarkFill);
   mark.label = new QGraphicsSimpleTextItem(mark.frame);
-  mark.label->setFont(font_);
-  mark.label->setBrush(Qt::black);
-  mark.label->setText(format(value.y(), locale_));
+  mark.label->setFont(plot::MarkFont());
+  mark.label->setBrush(plot::kMarkInk);
+  mark.label->setText(plot::MarkText(value.y(), locale_));
   return mark;
 }
 
@@ -104,62 +89,42 @@ void ValueMarks::schedulePlace() {
 void ValueMarks::place() {
   placePending_ = false;
   const bool visible = series_->isVisible();
-  std::vector<QRectF> taken;  // boxes of the marks placed so far
-  taken.reserve(marks_.size());
+  // A point outside the plot area (zoomed away) has no mark, as it has no marker.
+  const QRectF area = chart_->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5);
+  std::vector<plot::MarkAt> shown;
+  std::vector<Mark*> shownMarks;
   for (Mark& mark : marks_) {
-    placeOne(mark, visible, taken);
-    if (mark.group->isVisible()) taken.push_back(box(static_cast<int>(&mark - marks_.data())));
+    const QPointF at = chart_->mapToPosition(mark.value, series_);
+    mark.group->setPos(at);
+    const plot::MarkAt place{.point = at, .box = plot::MarkBoxSize(mark.label->text())};
+    const bool show =
+        visible && std::isfinite(at.x()) && std::isfinite(at.y()) && area.contains(at);
+    mark.group->setVisible(show);
+    if (show) {
+      shown.push_back(place);
+      shownMarks.push_back(&mark);
+    } else {
+      setBox(mark, plot::MarkBox(place, 0));
+    }
   }
+  // Marks may rise above the plot area, not beyond the chart.
+  const std::vector<QRectF> boxes = plot::PlaceMarks(shown, chart_->rect().top());
+  for (size_t k = 0; k < boxes.size(); ++k) setBox(*shownMarks[k], boxes[k]);
 }
 
-void ValueMarks::placeOne(Mark& mark, bool visible, const std::vector<QRectF>& taken) {
-  const QRectF text = mark.label->boundingRect();
-  const qreal w = std::ceil(text.width()) + 2 * kPadX;
-  const qreal h = std::ceil(text.height()) + 2 * kPadY;
-  const QPointF at = chart_->mapToPosition(mark.value, series_);
-  mark.group->setPos(at);
-  // A point outside the plot area (zoomed away) has no mark, as it has no marker.
-  const QRectF plot = chart_->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5);
-  mark.group->setVisible(visible && std::isfinite(at.x()) && std::isfinite(at.y()) &&
-                         plot.contains(at));
-
-  // The box sits centred on the leader's top end. Where it would cover an earlier mark, the
-  // leader grows by a box height (up to kLevels - 1 times, while the box stays inside the
-  // chart); where every level is covered, the least covered one is taken.
-  auto boxAt = [&](int level) { return QRectF(-w / 2, -kArrowLength - level * (h + 1) - h, w, h); };
-  auto covered = [&](const QRectF& local) {
-    const QRectF r = local.translated(at);
-    qreal area = 0;
-    for (const QRectF& other : taken) {
-      const QRectF overlap = r.intersected(other);
-      area += overlap.width() * overlap.height();
-    }
-    return area;
-  };
-  int best = 0;
-  qreal bestArea = covered(boxAt(0));
-  for (int level = 1; level < kLevels && bestArea > 0; ++level) {
-    const QRectF local = boxAt(level);
-    if (local.top() + at.y() < chart_->rect().top()) break;
-    const qreal area = covered(local);
-    if (area < bestArea) {
-      best = level;
-      bestArea = area;
-    }
-  }
-  const QRectF local = boxAt(best);
+void ValueMarks::setBox(Mark& mark, const QRectF& box) {
+  const QRectF local = box.translated(-mark.group->pos());
   mark.frame->setRect(local);
-  mark.label->setPos(local.left() + kPadX, local.top() + kPadY);
-  mark.leader->setLine(0, -kPointGap, 0, local.bottom());
+  mark.label->setPos(local.left() + plot::kMarkPadX, local.top() + plot::kMarkPadY);
+  mark.leader->setLine(0, -plot::kLeaderGap, 0, local.bottom());
 }
 
 qreal ValueMarks::widestBox() const {
   qreal widest = 0;
   for (const Mark& mark : marks_)
-    widest = std::max(widest, std::ceil(mark.label->boundingRect().width()) + 2 * kPadX);
+    widest = std::max(widest, plot::MarkBoxSize(mark.label->text()).width());
   return widest;
 }
-
 qreal ValueMarks::riseAbove(qreal top) const {
   qreal rise = 0;
   for (int i = 0; i < count(); ++i)
@@ -167,7 +132,7 @@ qreal ValueMarks::riseAbove(qreal top) const {
   return rise;
 }
 
-qreal ValueMarks::boxHeight() const { return std::ceil(QFontMetricsF(font_).height()) + 2 * kPadY; }
+qreal ValueMarks::boxHeight() const { return plot::MarkBoxHeight(); }
 
 QString ValueMarks::text(int i) const { return marks_.at(i).label->text(); }
 

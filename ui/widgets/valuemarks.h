@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The value marks of one series: a boxed text with each point's y value ("#,##0.###") on a
-// leader of kArrowLength above the point, lengthened where the box would cover an earlier
-// mark. The marks are items of the chart drawn over the lines and keep only point values:
-// every placement maps them through QChart::mapToPosition again, never from cached pixels.
+// The value marks of one series, drawn as items of the chart over its lines, with the look and
+// the placement of plot/valuemarks.h: every shown point's value in a box on a leader above it.
+// The marks keep only point values: every placement maps them through QChart::mapToPosition
+// again, never from cached pixels.
 #pragma once
 
-#include <QFont>
 #include <QLocale>
 #include <QObject>
 #include <QPointF>
@@ -24,20 +23,11 @@ class ValueMarks : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr qreal kArrowLength = 22;  // leader from the point to the mark's box
-  static constexpr qreal kPointGap = 3;      // leader starts this far above the point
-  static constexpr int kLevels = 3;          // heights a mark may rise to, to clear its neighbours
-
-  // The mark text (runtime::FormatMark) with the locale's group separator and its decimal
-  // point when that is one ASCII character.
-  static QString format(double value, const QLocale& locale);
-
   ValueMarks(QChart* chart, QXYSeries* series, QObject* parent = nullptr);
   ~ValueMarks() override;
 
   void setLocale(const QLocale& locale);
   const QLocale& locale() const { return locale_; }
-  const QFont& font() const { return font_; }
 
   // Rebuilds the marks from the series' points and places them.
   void refresh();
@@ -71,12 +61,11 @@ class ValueMarks : public QObject {
   Mark make(const QPointF& value);
   void removeAll();
   void schedulePlace();
-  void placeOne(Mark& mark, bool visible, const std::vector<QRectF>& taken);
+  void setBox(Mark& mark, const QRectF& box);  // box in the chart's coordinates
 
   QChart* chart_;
   QXYSeries* series_;
   QLocale locale_;
-  QFont font_;
   std::vector<Mark> marks_;
   bool placePending_ = false;
 };

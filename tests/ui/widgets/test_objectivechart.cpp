@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/valuemarks.h"
 #include "ui/widgets/objectivechart.h"
 #include "ui/widgets/valuemarks.h"
 
@@ -69,12 +70,12 @@ QString checkMarks(ObjectiveChart& view, QLineSeries* s) {
     const QPointF at = chart->mapToPosition(value, s);
     const QRectF box = marks->box(i);
     if (marks->point(i) != value) return QStringLiteral("mark %1 belongs to another point").arg(i);
-    if (marks->text(i) != ValueMarks::format(value.y(), marks->locale()))
+    if (marks->text(i) != plot::MarkText(value.y(), marks->locale()))
       return QStringLiteral("mark %1 reads %2").arg(i).arg(marks->text(i));
     if (!marks->isShown(i)) return QStringLiteral("mark %1 hidden").arg(i);
     if (!nearly(marks->anchor(i), at)) return QStringLiteral("mark %1 off its point").arg(i);
     if (!plot.contains(at)) return QStringLiteral("point %1 outside the plot area").arg(i);
-    if (box.bottom() > at.y() - ValueMarks::kArrowLength + 0.01)
+    if (box.bottom() > at.y() - plot::kLeaderLength + 0.01)
       return QStringLiteral("mark %1 not above its point").arg(i);
     if (std::abs(box.center().x() - at.x()) > 0.01)
       return QStringLiteral("mark %1 not centred").arg(i);
@@ -218,7 +219,7 @@ class TestObjectiveChart : public QObject {
     const ValueMarks* marks = view_->marks(s);
     QCOMPARE(marks->count(), values.size());
     for (int i = 0; i < marks->count(); ++i)
-      QCOMPARE(marks->text(i), ValueMarks::format(values[i], kRussian));
+      QCOMPARE(marks->text(i), plot::MarkText(values[i], kRussian));
     if (onAxis) {
       QCOMPARE(checkMarks(*view_, s), QString());
     } else {

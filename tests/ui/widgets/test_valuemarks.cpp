@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include "plot/valuemarks.h"
 #include "ui/widgets/valuemarks.h"
 
 namespace {
@@ -62,7 +63,7 @@ class TestValueMarks : public QObject {
     QFETCH(QLocale, locale);
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(ValueMarks::format(value, locale), text);
+    QCOMPARE(plot::MarkText(value, locale), text);
   }
 };
 
