@@ -194,7 +194,7 @@ void RunDescent(int funcIndex) {
     const int storedTrials = std::min(trialCount, MaxTrials);
     if (stalled) {
       const double norm = LastPoint > 0 ? GradNorm : NormAtStart(gradient);
-      Iterations.stalled = IterationRecord{LastPoint + 1, step,       trialCount, d,
+      Iterations.stalled = IterationRecord{LastPoint + 1, step,       halvings,   d,
                                            norm,          trialCount, firstTrial, storedTrials};
       Stop = StopReason::Stalled;
       break;

@@ -61,7 +61,7 @@ struct TrialRecord {
 struct IterationRecord {
   int move;         // the number the new point gets
   double step;      // Step of the accepted trial (of the last trial when stalled)
-  int halvings;     // rejected trials in this iteration
+  int halvings;     // Step halved in this iteration (after each rejected trial but a stalled last)
   double d;         // objective difference of the accepted candidate against XPrev
   double gradNorm;  // at the new current point (at X when stalled)
   int trialCount;   // trials made, halvings + 1

@@ -223,9 +223,13 @@ TEST(CompanionTrace, TrialsListEveryTrialUnderItsIteration) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const engine::IterationRecord& record = records[i];
     ASSERT_LT(line, err.size());
-    EXPECT_NE(err[line++].find("move=" + std::to_string(record.move) + " "), std::string::npos);
+    const std::string& head = err[line++];
+    EXPECT_NE(head.find("move=" + std::to_string(record.move) + " "), std::string::npos);
     const auto trials = engine::Iterations.TrialsOf(record);
     ASSERT_EQ(trials.size(), static_cast<std::size_t>(record.trialCount));  // all kept here
+    // Each trial but the last was followed by a halving, the stalled iteration's too.
+    EXPECT_NE(head.find(" halvings=" + std::to_string(trials.size() - 1) + " "), std::string::npos)
+        << head;
     for (std::size_t k = 0; k < trials.size(); ++k) {
       const engine::TrialRecord& t = trials[k];
       const std::string expected =

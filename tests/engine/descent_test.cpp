@@ -384,7 +384,8 @@ TEST_P(DescentTrials, RecordEveryTrialTheRunMade) {
   auto checkTrials = [&](const IterationRecord& r, int i, bool stalled) -> TrialRecord {
     SCOPED_TRACE("iteration " + std::to_string(r.move));
     EXPECT_EQ(r.firstTrial, next);
-    EXPECT_EQ(r.trialCount, stalled ? r.halvings : r.halvings + 1);
+    // Every trial but the last is followed by a halving, also in an iteration that stalled.
+    EXPECT_EQ(r.trialCount, r.halvings + 1);
     EXPECT_EQ(r.storedTrials, std::min(r.trialCount, MaxTrials));
     next += r.storedTrials;
     const std::span<const TrialRecord> trials = Iterations.TrialsOf(r);
@@ -410,6 +411,9 @@ TEST_P(DescentTrials, RecordEveryTrialTheRunMade) {
     }
     EXPECT_EQ(trials.back().step, r.step);
     EXPECT_EQ(trials.back().d, r.d);
+    if (r.storedTrials == r.trialCount) {
+      EXPECT_EQ(trials.back().step, std::ldexp(trials.front().step, -r.halvings));
+    }
     return trials.back();
   };
   for (int i = 0; i < Iterations.count; ++i) {
