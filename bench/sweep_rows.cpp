@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     cli::SetSwept(sweep.setting, value);
     engine::RunDescent(0);
     row.clear();
-    cli::AppendSweepRow(row, {value}, 2);
+    cli::AppendSweepRow(row, {value}, 0, 2);
     bytes += row.size();
   }
   const double seconds =

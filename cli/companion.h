@@ -11,12 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+#include "cli/exit_status.h"
 
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitFault = 1;
-inline constexpr int kExitBadInput = 2;
-inline constexpr int kExitWriteError = 3;
+namespace cli {
 
 struct Options {
   int function = 0;
@@ -49,9 +46,10 @@ class WriteError : public std::runtime_error {
 // std::runtime_error with a message for the user when a picture cannot be written.
 using PictureWriter = std::function<void(const Options&)>;
 
-// args excludes the program name. Nothing is written to out unless the run succeeds (a sweep
-// streams its rows). errIsTerminal turns on the progress bar of a long sweep.
+// args excludes the program name. Reads the options, checks them and then runs the descent or
+// the sweep, or answers --help or --version. Nothing is written to out unless the run succeeds
+// (a sweep streams its rows). progress turns on the progress bar of a long sweep on err.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        const PictureWriter& pictures = nullptr, bool errIsTerminal = false);
+        const PictureWriter& pictures = nullptr, bool progress = false);
 
 }  // namespace cli

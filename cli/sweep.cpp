@@ -3,13 +3,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string_view>
 
+#include "cli/csv.h"
 #include "cli/input.h"
-#include "cli/output.h"
 #include "engine/descent.h"
 #include "runtime/exceptions.h"
+#include "runtime/fpu.h"
 
 namespace cli {
 
@@ -87,6 +89,23 @@ class Progress {
   bool shown_ = false;
 };
 
+// The gradient norm at the start point, computed as the run computes its norms (a norm beyond
+// the double range is infinity). A run whose first move left the interval, or filled nothing
+// else, computed the gradient there but never its norm.
+double NormAtStart(int function) {
+  for (int k = 0; k < engine::VarCount; ++k) engine::X[k] = engine::Trajectory[0][k];
+  try {
+    double sum = 0.0;
+    for (int k = 0; k < engine::VarCount; ++k) {
+      const long double derivative = engine::PartialDerivative(function, k);
+      sum = runtime::StoreDouble(sum + derivative * derivative);
+    }
+    return runtime::StoreDouble(runtime::SquareRoot(sum));
+  } catch (const runtime::EOverflow&) {
+    return std::numeric_limits<double>::infinity();
+  }
+}
+
 const char* FaultName(const runtime::Exception& e) {
   if (dynamic_cast<const runtime::EZeroDivide*>(&e)) return "zero_divide";
   if (dynamic_cast<const runtime::EOverflow*>(&e)) return "overflow";
@@ -103,13 +122,12 @@ void AppendSwept(std::string& row, const std::vector<double>& swept) {
 }  // namespace
 
 double Sweep::Value(std::int64_t i) const {
-  const long double value =
-      static_cast<long double>(from) + static_cast<long double>(i) * static_cast<long double>(step);
-  if (std::fabs(value - static_cast<long double>(to)) <=
-      kSweepSlack * std::fabs(static_cast<long double>(step))) {
-    return to;
-  }
-  return static_cast<double>(value);
+  // i is exact as a double (at most kMaxSweepRuns), so fma rounds FROM + i·STEP once.
+  const double value = std::fma(static_cast<double>(i), step, from);
+  const long double distance =
+      static_cast<long double>(from) + static_cast<long double>(i) * step - to;
+  if (std::fabs(distance) <= kSweepSlack * std::fabs(static_cast<long double>(step))) return to;
+  return value;
 }
 
 Sweep ParseSweep(const std::string& text) {
@@ -196,7 +214,15 @@ std::string SweepHeader(const std::vector<Sweep>& sweeps) {
   return header + "last_point,stop,x1,x2,value,grad_norm\n";
 }
 
-void AppendSweepRow(std::string& row, const std::vector<double>& swept, int vars) {
+double NormAtLastPoint(int function) {
+  // Record i made point i + 1 and holds the norm there; a stalled iteration's record holds
+  // the norm at the point it could not leave.
+  if (engine::LastPoint > 0) return engine::Iterations.records[engine::LastPoint - 1].gradNorm;
+  if (engine::Iterations.stalled) return engine::Iterations.stalled->gradNorm;
+  return NormAtStart(function);
+}
+
+void AppendSweepRow(std::string& row, const std::vector<double>& swept, int function, int vars) {
   AppendSwept(row, swept);
   const engine::TrajectoryPoint& last = engine::Trajectory[engine::LastPoint];
   row += std::to_string(engine::LastPoint);
@@ -205,7 +231,7 @@ void AppendSweepRow(std::string& row, const std::vector<double>& swept, int vars
   row += ',';
   AppendPointFields(row, last, vars);
   row += ',';
-  AppendRoundTrip(row, engine::GradNorm);
+  AppendRoundTrip(row, NormAtLastPoint(function));
   row += '\n';
 }
 
@@ -236,7 +262,7 @@ bool RunSweep(const std::vector<Sweep>& sweeps, int function, int vars, std::ost
     row.clear();
     try {
       engine::RunDescent(function);
-      AppendSweepRow(row, swept, vars);
+      AppendSweepRow(row, swept, function, vars);
     } catch (const runtime::Exception& e) {
       AppendFaultRow(row, swept, FaultName(e));
       ++faults;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <streambuf>
@@ -75,8 +76,12 @@ TEST_P(CompanionStatus, LineOnStderrAndExitZero) {
   const std::vector<std::string> err = Lines(r.err);
   ASSERT_FALSE(err.empty());
   EXPECT_EQ(err.back(), c.status);
-  EXPECT_EQ(r.err.find("Предел превышен ...точек более 100 ..измените шаг") != std::string::npos,
-            c.warned);
+  // The full-store warning is a line of its own with the program's prefix.
+  const auto warning = std::find(err.begin(), err.end(),
+                                 "minimizer-cli: warning: Предел превышен ...точек более 100 "
+                                 "..измените шаг");
+  EXPECT_EQ(warning != err.end(), c.warned) << r.err;
+  EXPECT_EQ(r.err.find("Предел превышен") != std::string::npos, c.warned) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -436,6 +441,67 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"fault_message", {"--trial", "0"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Help and version win over every other word, wherever they stand and whatever the others are.
+struct AnswerCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool help;  // else the version
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class CompanionAnswers : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(CompanionAnswers, HelpAndVersionWinOverTheOtherWords) {
+  const AnswerCase& c = GetParam();
+  const Result r = RunCli(c.args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, RunCli({c.help ? "--help" : "--version"}).out);
+  EXPECT_EQ(r.out.rfind(c.help ? "Usage: minimizer-cli " : "minimizer-cli ", 0), 0u) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CompanionAnswers,
+    testing::Values(AnswerCase{"unknown_option_first", {"--bogus", "--help"}, true},
+                    AnswerCase{"unknown_option_after", {"--help", "--bogus"}, true},
+                    AnswerCase{"bad_value_after", {"--help", "--function", "9"}, true},
+                    AnswerCase{"bad_value_first", {"--function", "9", "--help"}, true},
+                    AnswerCase{"short_count_first", {"--start", "1", "-h"}, true},
+                    AnswerCase{"unreadable_number", {"--step", "1,5", "--help"}, true},
+                    AnswerCase{"as_a_file_name", {"--map", "--help"}, true},
+                    AnswerCase{"with_the_version", {"--version", "--help"}, true},
+                    AnswerCase{"version_and_a_bad_value", {"--function", "9", "--version"}, false},
+                    AnswerCase{"version_and_a_sweep", {"--sweep", "x", "--version"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Characters, not bytes: the help holds Russian text.
+std::size_t Columns(const std::string& line) {
+  return static_cast<std::size_t>(
+      std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+TEST(Companion, HelpFitsEightyColumnsAndNamesNoLibraryTypes) {
+  const Result r = RunCli({"--help"});
+  ASSERT_EQ(r.status, 0);
+  for (const std::string& line : Lines(r.out)) {
+    EXPECT_LE(Columns(line), 80u) << line;
+    for (const char* type : {"INT", "TEXT", "FLOAT", "UINT", "=[", ":{", " x 2", "REQUIRED"}) {
+      EXPECT_EQ(line.find(type), std::string::npos) << type << " in: " << line;
+    }
+  }
+  // Each option once, on its own line of the list, with its argument.
+  for (const char* option :
+       {"  --function N ", "  --vars N ", "  --start X1 X2 ", "  --low L1 L2 ", "  --high H1 H2 ",
+        "  --step H ", "  --trial G ", "  --tolerance P ", "  --limit N ", "  --no-range-check ",
+        "  --format table|csv ", "  --trace ", "  --trials ", "  --map FILE ", "  --values FILE ",
+        "  --sweep NAME=FROM:TO:STEP", "  -h, --help ", "  --version "}) {
+    EXPECT_NE(r.out.find(std::string("\n") + option), std::string::npos) << option;
+  }
+  // The full-store warning is explained, not only named.
+  EXPECT_NE(r.out.find("the store of 100 points filled up"), std::string::npos);
+}
+
 TEST(Companion, VersionIsTheProjectVersion) {
   const Result r = RunCli({"--version"});
   EXPECT_EQ(r.status, 0);
@@ -449,8 +515,8 @@ TEST(Companion, HelpTellsOutputsExitCodesAndExamplesThatRun) {
   EXPECT_EQ(r.err, "");
   for (const char* part :
        {"stop=REASON", "last_point=L in_range=true|false store_full=true|false", "runs=N faults=F",
-        "  0  done", "  1  floating-point fault", "  2  bad input", "  3  write error", "--limit N",
-        "last_point,stop,x1,x2,value,grad_norm"}) {
+        "  0  done", "  1  a floating-point fault", "  2  bad input", "  3  write error",
+        "--limit N", "last_point,stop,x1,x2,value,grad_norm"}) {
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   }
   // Three examples, each a command that the program takes (without its redirection).
