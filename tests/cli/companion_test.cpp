@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -500,6 +501,60 @@ TEST(Companion, HelpFitsEightyColumnsAndNamesNoLibraryTypes) {
   }
   // The full-store warning is explained, not only named.
   EXPECT_NE(r.out.find("the store of 100 points filled up"), std::string::npos);
+}
+
+// The text that a roff line of the manual page shows: .B and .I join their words with blanks,
+// .BI, .BR and the like alternate fonts without them; "\-" is a hyphen.
+std::string Shown(const std::string& line) {
+  std::istringstream in(line);
+  std::string macro;
+  in >> macro;
+  std::vector<std::string> words;
+  in >> std::ws;
+  while (in.peek() != EOF) {
+    std::string word;
+    if (in.peek() == '"') {
+      in.get();
+      std::getline(in, word, '"');
+    } else {
+      in >> word;
+    }
+    words.push_back(word);
+    in >> std::ws;
+  }
+  std::string text;
+  for (const std::string& word : words) {
+    if (!text.empty() && macro.size() == 2) text += ' ';
+    text += word;
+  }
+  for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+// The manual page is written by hand: its OPTIONS are those of --help, with the same
+// arguments, and no other.
+TEST(Companion, TheManualPageListsTheOptionsOfHelp) {
+  std::vector<std::string> help;
+  const std::vector<std::string> lines = Lines(RunCli({"--help"}).out);
+  auto line = std::find(lines.begin(), lines.end(), "Options:");
+  ASSERT_NE(line, lines.end());
+  for (++line; line != lines.end() && !line->empty(); ++line) {
+    if (StartsWith(*line, "  -")) help.push_back(line->substr(2, line->find("  ", 2) - 2));
+  }
+  std::ifstream file(MANUAL_PAGE);
+  ASSERT_TRUE(file) << MANUAL_PAGE;
+  std::vector<std::string> page;
+  bool options = false, item = false;
+  for (std::string roff; std::getline(file, roff);) {
+    if (StartsWith(roff, ".SH")) options = roff == ".SH OPTIONS";
+    if (!options) continue;
+    if (item && StartsWith(roff, ".B")) page.push_back(Shown(roff));
+    item = roff == ".TP" || roff == ".TQ";
+  }
+  std::sort(help.begin(), help.end());
+  std::sort(page.begin(), page.end());
+  EXPECT_EQ(page, help);
+  EXPECT_GE(help.size(), 18u);
 }
 
 TEST(Companion, VersionIsTheProjectVersion) {
