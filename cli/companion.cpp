@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "cli/csv.h"
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/picture_paths.h"
@@ -27,55 +31,65 @@ namespace {
 
 constexpr const char* kPrefix = "minimizer-cli: ";
 
-constexpr const char* kDescription =
-    "Minimizes a test function of two variables by the gradient method with step halving.\n"
-    "Numbers use '.' as the decimal separator. When an option is given more than once, the\n"
-    "last one counts.";
+constexpr const char* kUsage =
+    "Usage: minimizer-cli [OPTION]...\n"
+    "Minimizes a test function of two variables by the gradient method with step\n"
+    "halving and writes the points of the run; --sweep runs a grid of settings.\n"
+    "Numbers use '.' as the decimal separator. When an option is given more than\n"
+    "once, the last one counts; --help and --version win over every other word.\n";
 
-constexpr const char* kFooter = R"(Output:
-  stdout  the run's points 0 ... L: a table (the last point marked as the window marks it)
-          or, with --format csv, the columns point,x1,x2,value, each number written so that
-          it reads back to the same double.
-  stderr  the full-store warning, the --trace lines, then the status line
+// The texts after the list of the options. Every line fits 80 columns.
+constexpr const char* kFooter = R"(
+Output:
+  stdout  the points 0 ... L of the run: a table whose last point carries the
+          window's mark, or with --format csv the columns point,x1,x2,value,
+          each number written so that it reads back to the same double.
+  stderr  the full-store warning ("minimizer-cli: warning: Предел превышен
+          ...", the store of 100 points filled up and the run kept points
+          0 ... 99), the --trace lines, then the status line
             last_point=L in_range=true|false store_full=true|false stop=REASON
-          REASON is why the run ended: tolerance (gradient norm below p), range (the next
-          point left the interval), limit (point N reached), store_full (100 points), or
-          stalled (halving could no longer move the point). The CSV keeps its four columns;
-          the stop reason is on the status line.
-  --trace   one line per iteration: move, Step, halvings, d, gradient norm; an iteration
-            that stalled is the line "stalled move=...". --trials adds every trial of the
-            iteration under its line: its point, Step, value, d, accepted or rejected.
-  --sweep NAME=FROM:TO:STEP  (NAME: step, trial, tolerance, start_x1, start_x2, limit;
-          repeatable) runs every point of the grid in one process, the first sweep varying
-          slowest, and writes CSV: the swept names, then last_point,stop,x1,x2,value,grad_norm,
-          one row a run. Values FROM + i*STEP up to TO (TO itself included, within 1e-9 of a
-          step); at most 10000000 runs. A floating-point fault ends only its own row (stop
-          invalid_op, zero_divide or overflow, no numbers). The status line is
-          runs=N faults=F. --map, --values, --trace, --trials and --format table do not go
-          with --sweep.
+          REASON: tolerance (gradient norm below p), range (the next point left
+          the interval), limit (point N reached), store_full (100 points) or
+          stalled (no halving could move the point any more).
+  --trace   one line an iteration: move, Step, halvings, d, gradient norm;
+            an iteration that stalled is the line "stalled move=...".
+  --trials  also every trial under its iteration: its point, Step, value, d,
+            accepted or rejected.
+  --limit N takes any number, as the window's field does; a move can reach
+            only a whole N from 1 to 99, so any other N (but -1) sets no limit
+            and is named in a warning.
 
-  --limit N takes any number, as the window's field "Кол-во точек" does; a move can reach
-          only a whole N from 1 to 99, so any other N sets no limit, as -1 does, and is
-          named in a warning on stderr.
+Sweep (--sweep NAME=FROM:TO:STEP, NAME one of step, trial, tolerance,
+start_x1, start_x2, limit; repeatable, at most 10000000 runs in all):
+  Runs every point of the grid, the first sweep varying slowest, and writes
+  the CSV header (the swept names, then last_point,stop,x1,x2,value,grad_norm)
+  and one row a run: the last stored point, its value and the gradient norm
+  at it. The values are FROM + i*STEP, rounded once, up to TO (TO itself when
+  within 1e-9 of a step). A floating-point fault ends only its own row (stop
+  invalid_op, zero_divide or overflow, no numbers). The status line is
+  runs=N faults=F. --map, --values, --trace, --trials and --format table do
+  not go with --sweep.
 
 Exit status:
   0  done (a sweep also when some rows ended by a fault)
-  1  floating-point fault; its message on stderr
-  2  bad input: an unreadable number, an unknown option, a wrong count, a picture that
-     cannot be made; nothing is written
-  3  write error on stdout, stderr or a picture file ("minimizer-cli: write error: ...")
+  1  a floating-point fault ended the run; its message is on stderr
+  2  bad input: an unreadable number, an unknown option, a wrong count, a bad
+     picture name, two pictures of one file, no picture module; nothing is
+     written
+  3  write error on stdout, stderr or a picture file, whatever the reason:
+     "minimizer-cli: write error: ..."; no picture is left half-written
 
 Examples:
   minimizer-cli --function 2 --format csv > squares.csv
   minimizer-cli --high 0.9 1 --trace --map map.svg --values values.png
   minimizer-cli --sweep step=0.1:1:0.1 --sweep start_x1=-1:0:0.25 > sweep.csv
+
+The manual page minimizer-cli(1) tells more.
 )";
 
-struct Problem {
-  std::string limitWarning;  // empty when the limit is one that a move can reach
-};
-
-void LoadProblem(const Options& o, Problem& problem) {
+// Writes the problem of the options into the engine; throws BadInput for a number that cannot
+// be read. Returns the warning for a limit that no move can reach, else an empty text.
+std::string LoadProblem(const Options& o) {
   engine::ResetState();
   engine::VarCount = o.vars;
   for (int k = 0; k < 2; ++k) {
@@ -88,13 +102,24 @@ void LoadProblem(const Options& o, Problem& problem) {
   engine::Tolerance = ReadNumber("--tolerance", o.tolerance);
   engine::PointLimit = o.limit ? ReadNumber("--limit", *o.limit) : -1.0;
   engine::CheckRange = !o.noRangeCheck;
-  // The window takes any number for the limit; the run stops only at a move number equal to
-  // it, 1 ... 99 (the store is full at 100).
-  const double limit = engine::PointLimit;
-  if (limit != -1.0 && !engine::LimitReachable(limit)) {
-    problem.limitWarning = std::string(kPrefix) + "warning: --limit " + *o.limit +
-                           " sets no limit: no move number can reach it (give 1 ... 99, or -1)";
+  if (engine::PointLimit == -1.0 || engine::LimitReachable(engine::PointLimit)) return "";
+  return "warning: --limit " + *o.limit +
+         " sets no limit: no move number can reach it (give 1 ... 99, or -1)";
+}
+
+// The warning for a swept limit that no move can reach, else an empty text.
+std::string SweptLimitWarning(const std::vector<Sweep>& sweeps) {
+  for (const Sweep& sweep : sweeps) {
+    if (sweep.setting != SweptSetting::Limit) continue;
+    for (std::int64_t i = 0; i < sweep.count; ++i) {
+      const double limit = sweep.Value(i);
+      if (limit != -1.0 && !engine::LimitReachable(limit)) {
+        return "warning: --sweep limit: " + RoundTrip(limit) +
+               " and any other value that no move number can reach set no limit";
+      }
+    }
   }
+  return "";
 }
 
 std::string Show(double value) { return runtime::FloatToStr(value, kSeparator); }
@@ -186,18 +211,6 @@ void CheckPictures(const Options& o, bool mapGiven, bool valuesGiven) {
   }
 }
 
-void CheckSweepCompanions(const Options& o, const CLI::App& app) {
-  for (const char* option : {"--map", "--values", "--trace", "--trials"}) {
-    if (app.count(option) > 0) {
-      throw BadInput(std::string("--sweep writes one CSV row a run: ") + option +
-                     " does not go with it");
-    }
-  }
-  if (o.format != "csv" && app.count("--format") > 0) {
-    throw BadInput("--sweep writes CSV: --format " + o.format + " does not go with it");
-  }
-}
-
 // Every line of a message gets the program's prefix.
 void Report(std::ostream& err, const std::string& message) {
   std::istringstream lines(message);
@@ -206,11 +219,156 @@ void Report(std::ostream& err, const std::string& message) {
   }
 }
 
+// The command line: the options as CLI11 reads them into Options, the texts of --help.
+class CommandLine {
+ public:
+  CommandLine();
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
+
+  // Throws BadInput with CLI11's message for what it could not read.
+  void Read(const std::vector<std::string>& args);
+  const Options& options() const { return options_; }
+  bool Given(const char* name) const { return app_.count(name) > 0; }
+  std::string Help() const;
+
+ private:
+  Options options_;
+  CLI::App app_{"", "minimizer-cli"};
+};
+
+CommandLine::CommandLine() {
+  Options& o = options_;
+  // Help and version are answered before the options are read (see Run).
+  app_.set_help_flag();
+  app_.add_option("--function", o.function,
+                  "test function: 0 cubic, 1 mixed, 2 squares (default 0)")
+      ->type_name("N")
+      ->check(CLI::Range(0, 2).description(""));
+  app_.add_option("--vars", o.vars, "coordinates in use, 0 to 2 (default 2)")
+      ->type_name("N")
+      ->check(CLI::Range(0, 2).description(""));
+  app_.add_option("--start", o.start, "start point (default -0.5 -0.5)")
+      ->type_name("X1 X2")
+      ->expected(2)
+      ->allow_extra_args(false);
+  app_.add_option("--low", o.low, "lower ends of the search interval (default -1 -1)")
+      ->type_name("L1 L2")
+      ->expected(2)
+      ->allow_extra_args(false);
+  app_.add_option("--high", o.high, "upper ends of the search interval (default 1 1)")
+      ->type_name("H1 H2")
+      ->expected(2)
+      ->allow_extra_args(false);
+  app_.add_option("--step", o.step, "step coefficient h (default 0.1)")->type_name("H");
+  app_.add_option("--trial", o.trial, "trial step g of the difference quotient (default 0.01)")
+      ->type_name("G");
+  app_.add_option("--tolerance", o.tolerance, "tolerance p of the gradient norm (default 0.01)")
+      ->type_name("P");
+  app_.add_option("--limit", o.limit, "stop at the point numbered N; -1: no limit (default)")
+      ->type_name("N");
+  app_.add_flag("--no-range-check", o.noRangeCheck, "do not test points against the interval");
+  app_.add_option("--format", o.format, "the points as a table (the default) or as CSV")
+      ->type_name("table|csv")
+      ->check(CLI::IsMember({"table", "csv"}).description(""));
+  app_.add_flag("--trace", o.trace, "one line per iteration on stderr");
+  app_.add_flag("--trials", o.trials, "--trace and every trial of each iteration");
+  app_.add_option("--map", o.mapPath, "level-line map with the path (.png or .svg)")
+      ->type_name("FILE");
+  app_.add_option("--values", o.valuesPath, "chart of the value per point (.png or .svg)")
+      ->type_name("FILE");
+  app_.add_option_function<std::string>(
+          "--sweep", [&o](const std::string& text) { o.sweeps.push_back(text); },
+          "run a grid of settings, one CSV row a run (see Sweep)")
+      ->type_name("NAME=FROM:TO:STEP");
+  // Each occurrence of an option is taken as it is read, so that the last one counts and each
+  // one must still be whole (two numbers for --start).
+  for (CLI::Option* option : app_.get_options()) option->trigger_on_parse();
+  // Arguments left over are reported by Read.
+  app_.allow_extras();
+}
+
+void CommandLine::Read(const std::vector<std::string>& args) {
+  // CLI11 takes the arguments last first; it would list left-over ones in reverse order (its
+  // message joins them back to front), so they are handed to it reversed.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app_.parse(reversed);
+    const std::vector<std::string> extras = app_.remaining();
+    if (!extras.empty()) throw CLI::ExtrasError({extras.rbegin(), extras.rend()});
+  } catch (const CLI::ParseError& e) {
+    throw BadInput(e.what());
+  }
+  options_.trace = options_.trace || options_.trials;
+}
+
+// "  --name ARGUMENT" and the description from column 23, or on a line of its own below a
+// long name; the descriptions are short enough for one line of 80 columns.
+std::string CommandLine::Help() const {
+  constexpr std::size_t kColumn = 22;
+  std::string text = kUsage;
+  text += "\nOptions:\n";
+  const auto add = [&text](std::string name, const std::string& description) {
+    name = "  " + name;
+    if (name.size() + 2 > kColumn) {
+      text += name + '\n';
+      name.clear();
+    }
+    name.resize(kColumn, ' ');
+    text += name + description + '\n';
+  };
+  for (const CLI::Option* option : app_.get_options()) {
+    const std::string argument = option->get_type_name();
+    add(option->get_name() + (argument.empty() ? "" : " " + argument), option->get_description());
+  }
+  add("-h, --help", "print this help and exit");
+  add("--version", "print the version and exit");
+  return text + kFooter;
+}
+
+bool Asks(const std::vector<std::string>& args, std::initializer_list<const char*> names) {
+  return std::any_of(args.begin(), args.end(), [&](const std::string& arg) {
+    return std::any_of(names.begin(), names.end(), [&](const char* name) { return arg == name; });
+  });
+}
+
+// The checks that need the whole command line; throws BadInput. Returns the sweeps.
+std::vector<Sweep> CheckRequest(const CommandLine& line, bool picturesAvailable) {
+  const Options& o = line.options();
+  std::vector<Sweep> sweeps;
+  if (!o.sweeps.empty()) {
+    for (const char* option : {"--map", "--values", "--trace", "--trials"}) {
+      if (line.Given(option)) {
+        throw BadInput(std::string("--sweep writes one CSV row a run: ") + option +
+                       " does not go with it");
+      }
+    }
+    if (o.format != "csv" && line.Given("--format")) {
+      throw BadInput("--sweep writes CSV: --format " + o.format + " does not go with it");
+    }
+    for (const std::string& text : o.sweeps) {
+      sweeps.push_back(ParseSweep(text));
+      for (std::size_t k = 0; k + 1 < sweeps.size(); ++k) {
+        if (sweeps[k].name == sweeps.back().name) {
+          throw BadInput("--sweep: " + sweeps.back().name + " is swept twice");
+        }
+      }
+    }
+    SweepRuns(sweeps);
+  }
+  const bool mapGiven = line.Given("--map"), valuesGiven = line.Given("--values");
+  CheckPictures(o, mapGiven, valuesGiven);
+  if ((mapGiven || valuesGiven) && !picturesAvailable) {
+    throw BadInput("pictures are not available in this build");
+  }
+  return sweeps;
+}
+
 int RunOnce(const Options& o, std::ostream& out, std::ostream& err, const PictureWriter& pictures) {
   bool storeFull = false;
   engine::SetWarningHandler([&](const std::string& text) {
     storeFull = true;
-    err << text << '\n';
+    err << kPrefix << "warning: " << text << '\n';
   });
   try {
     engine::RunDescent(o.function);
@@ -254,115 +412,36 @@ int RunOnce(const Options& o, std::ostream& out, std::ostream& err, const Pictur
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        const PictureWriter& pictures, bool errIsTerminal) {
-  Options o;
-  CLI::App app{kDescription, "minimizer-cli"};
-  app.footer(kFooter);
-  app.set_version_flag("--version", std::string("minimizer-cli ") + MINIMIZER_VERSION,
-                       "print the version and exit");
-  app.option_defaults()->always_capture_default();
-  app.add_option("--function", o.function, "0 cubic, 1 mixed, 2 squares")->check(CLI::Range(0, 2));
-  app.add_option("--vars", o.vars, "number of coordinates in use")->check(CLI::Range(0, 2));
-  app.add_option("--start", o.start, "start point X1 X2")
-      ->type_name("NUMBER")
-      ->expected(2)
-      ->allow_extra_args(false);
-  app.add_option("--low", o.low, "lower ends of the search interval L1 L2")
-      ->type_name("NUMBER")
-      ->expected(2)
-      ->allow_extra_args(false);
-  app.add_option("--high", o.high, "upper ends of the search interval H1 H2")
-      ->type_name("NUMBER")
-      ->expected(2)
-      ->allow_extra_args(false);
-  app.add_option("--step", o.step, "step coefficient h")->type_name("NUMBER");
-  app.add_option("--trial", o.trial, "trial step g of the difference quotient")
-      ->type_name("NUMBER");
-  app.add_option("--tolerance", o.tolerance, "tolerance p of the gradient norm")
-      ->type_name("NUMBER");
-  app.add_option("--limit", o.limit,
-                 "stop when the newest point has number N; -1: no limit (see below)")
-      ->type_name("N");
-  app.add_flag("--no-range-check", o.noRangeCheck, "do not test points against the interval");
-  app.add_option("--format", o.format, "output format")->check(CLI::IsMember({"table", "csv"}));
-  app.add_flag("--trace", o.trace, "one line per iteration on stderr");
-  app.add_flag("--trials", o.trials, "--trace with every trial of each iteration");
-  app.add_option("--map", o.mapPath, "level-line map with the path (.png or .svg)")
-      ->type_name("FILE");
-  app.add_option("--values", o.valuesPath, "chart of the objective value per point (.png or .svg)")
-      ->type_name("FILE");
-  app.add_option_function<std::string>(
-         "--sweep", [&o](const std::string& text) { o.sweeps.push_back(text); },
-         "run a grid of settings, one CSV row a run (see below)")
-      ->type_name("NAME=FROM:TO:STEP");
-  // Each occurrence of an option is taken as it is read, so that the last one counts and each
-  // one must still be whole (two numbers for --start).
-  for (CLI::Option* option : app.get_options()) option->trigger_on_parse();
+        const PictureWriter& pictures, bool progress) {
+  CommandLine line;
+  if (Asks(args, {"--help", "-h"})) {
+    out << line.Help();
+    return FinishOutput(kExitDone, out, err);
+  }
+  if (Asks(args, {"--version"})) {
+    out << "minimizer-cli " MINIMIZER_VERSION "\n";
+    return FinishOutput(kExitDone, out, err);
+  }
 
-  // Arguments left over are reported here: CLI11 2.1 would list them in reverse order
-  // (its message joins them back to front), so they are handed to it reversed.
-  app.allow_extras();
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  std::vector<Sweep> sweeps;
+  std::vector<std::string> warnings;
   try {
-    app.parse(reversed);
-    const std::vector<std::string> extras = app.remaining();
-    if (!extras.empty()) throw CLI::ExtrasError({extras.rbegin(), extras.rend()});
-  } catch (const CLI::CallForHelp&) {
-    out << app.help();
-    return FinishOutput(kExitDone, out, err);
-  } catch (const CLI::CallForVersion& e) {
-    out << e.what() << '\n';
-    return FinishOutput(kExitDone, out, err);
-  } catch (const CLI::ParseError& e) {
+    line.Read(args);
+    sweeps = CheckRequest(line, pictures != nullptr);
+    warnings = {LoadProblem(line.options()), SweptLimitWarning(sweeps)};
+  } catch (const BadInput& e) {
     Report(err, e.what());
     return FinishOutput(kExitBadInput, out, err);
   }
-  o.trace = o.trace || o.trials;
-
-  const bool mapGiven = app.count("--map") > 0, valuesGiven = app.count("--values") > 0;
-  std::vector<Sweep> sweeps;
-  Problem problem;
-  try {
-    if (!o.sweeps.empty()) {
-      CheckSweepCompanions(o, app);
-      for (const std::string& text : o.sweeps) {
-        sweeps.push_back(ParseSweep(text));
-        for (std::size_t k = 0; k + 1 < sweeps.size(); ++k) {
-          if (sweeps[k].name == sweeps.back().name) {
-            throw BadInput("--sweep: " + sweeps.back().name + " is swept twice");
-          }
-        }
-      }
-      SweepRuns(sweeps);
-    }
-    CheckPictures(o, mapGiven, valuesGiven);
-    if ((mapGiven || valuesGiven) && !pictures) {
-      throw BadInput("pictures are not available in this build");
-    }
-    LoadProblem(o, problem);
-  } catch (const BadInput& e) {
-    err << kPrefix << e.what() << '\n';
-    return FinishOutput(kExitBadInput, out, err);
-  }
-  if (!problem.limitWarning.empty()) err << problem.limitWarning << '\n';
-  for (const Sweep& sweep : sweeps) {
-    if (sweep.setting != SweptSetting::Limit) continue;
-    for (std::int64_t i = 0; i < sweep.count; ++i) {
-      const double limit = sweep.Value(i);
-      if (limit != -1.0 && !engine::LimitReachable(limit)) {
-        err << kPrefix << "warning: --sweep limit: " << RoundTrip(limit)
-            << " and any other value that no move number can reach set no limit\n";
-        break;
-      }
-    }
+  for (const std::string& warning : warnings) {
+    if (!warning.empty()) err << kPrefix << warning << '\n';
   }
 
-  if (!sweeps.empty()) {
-    err.flush();
-    RunSweep(sweeps, o.function, o.vars, out, err, errIsTerminal);
-    return FinishOutput(kExitDone, out, err);
-  }
-  return FinishOutput(RunOnce(o, out, err, pictures), out, err);
+  const Options& o = line.options();
+  if (sweeps.empty()) return FinishOutput(RunOnce(o, out, err, pictures), out, err);
+  err.flush();
+  const bool written = RunSweep(sweeps, o.function, o.vars, out, err, progress);
+  return FinishOutput(written ? kExitDone : kExitWriteError, out, err);
 }
 
 }  // namespace cli

@@ -11,14 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/exit_status.h"
 #include "engine/run.h"
 
 namespace cli {
-
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitFault = 1;
-inline constexpr int kExitBadInput = 2;
-inline constexpr int kExitWriteError = 3;
 
 struct Options {
   int function = 0;
@@ -52,9 +48,10 @@ class WriteError : public std::runtime_error {
 // std::runtime_error with a message for the user when a picture cannot be written.
 using PictureWriter = std::function<void(const Options&, const engine::Run&)>;
 
-// args excludes the program name. Nothing is written to out unless the run succeeds (a sweep
-// streams its rows). errIsTerminal turns on the progress bar of a long sweep.
+// args excludes the program name. Reads the options, checks them and then runs the descent or
+// the sweep, or answers --help or --version. Nothing is written to out unless the run succeeds
+// (a sweep streams its rows). progress turns on the progress bar of a long sweep on err.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        const PictureWriter& pictures = nullptr, bool errIsTerminal = false);
+        const PictureWriter& pictures = nullptr, bool progress = false);
 
 }  // namespace cli

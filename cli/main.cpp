@@ -21,5 +21,5 @@ int main(int argc, char** argv) {
   pictures = cli::ModulePictureWriter();
 #endif
   return cli::Run(std::vector<std::string>(argv + 1, argv + argc), out, err, pictures,
-                  ::isatty(STDERR_FILENO) == 1);
+                  cli::ProgressFits(STDOUT_FILENO, STDERR_FILENO));
 }

@@ -2,14 +2,14 @@
 #include "cli/output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <ostream>
 
-#include "cli/companion.h"
+#include "cli/exit_status.h"
 
 namespace cli {
 
@@ -97,24 +97,13 @@ void HoldStandardDescriptors() {
   }
 }
 
-void AppendRoundTrip(std::string& text, double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  text.append(buffer, result.ptr);
-}
-
-std::string RoundTrip(double value) {
-  std::string text;
-  AppendRoundTrip(text, value);
-  return text;
-}
-
-void AppendPointFields(std::string& text, const std::array<double, 3>& point, int vars) {
-  if (vars > 0) AppendRoundTrip(text, point[0]);
-  text += ',';
-  if (vars > 1) AppendRoundTrip(text, point[1]);
-  text += ',';
-  AppendRoundTrip(text, point[2]);
+bool ProgressFits(int outFd, int errFd) {
+  if (::isatty(errFd) != 1) return false;
+  if (::isatty(outFd) != 1) return true;
+  struct stat out {
+  }, err{};
+  if (::fstat(outFd, &out) != 0 || ::fstat(errFd, &err) != 0) return false;
+  return out.st_rdev != err.st_rdev;
 }
 
 }  // namespace cli

@@ -4,7 +4,6 @@
 // the program with a message and exit status 3 instead of passing unnoticed.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <iosfwd>
 #include <streambuf>
@@ -52,12 +51,8 @@ int FinishOutput(int status, std::ostream& out, std::ostream& err);
 // write fails with EBADF just as on the closed descriptor.
 void HoldStandardDescriptors();
 
-// Shortest text that reads back to the same double, appended to text.
-void AppendRoundTrip(std::string& text, double value);
-std::string RoundTrip(double value);
-
-// A point's CSV fields "x1,x2,value", each round-trip; a coordinate not in use (of `vars`)
-// is an empty field.
-void AppendPointFields(std::string& text, const std::array<double, 3>& point, int vars);
+// Whether a progress bar may be drawn on errFd: it is a terminal, and outFd is not that same
+// terminal, where the bar would run into the rows written between its redraws.
+bool ProgressFits(int outFd, int errFd);
 
 }  // namespace cli

@@ -3,13 +3,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string_view>
 
+#include "cli/csv.h"
 #include "cli/input.h"
-#include "cli/output.h"
 #include "engine/descent.h"
 #include "runtime/exceptions.h"
+#include "runtime/fpu.h"
 
 namespace cli {
 
@@ -103,13 +105,12 @@ void AppendSwept(std::string& row, const std::vector<double>& swept) {
 }  // namespace
 
 double Sweep::Value(std::int64_t i) const {
-  const long double value =
-      static_cast<long double>(from) + static_cast<long double>(i) * static_cast<long double>(step);
-  if (std::fabs(value - static_cast<long double>(to)) <=
-      kSweepSlack * std::fabs(static_cast<long double>(step))) {
-    return to;
-  }
-  return static_cast<double>(value);
+  // i is exact as a double (at most kMaxSweepRuns), so fma rounds FROM + i·STEP once.
+  const double value = std::fma(static_cast<double>(i), step, from);
+  const long double distance =
+      static_cast<long double>(from) + static_cast<long double>(i) * step - to;
+  if (std::fabs(distance) <= kSweepSlack * std::fabs(static_cast<long double>(step))) return to;
+  return value;
 }
 
 Sweep ParseSweep(const std::string& text) {
@@ -205,7 +206,7 @@ void AppendSweepRow(std::string& row, const std::vector<double>& swept, int vars
   row += ',';
   AppendPointFields(row, last, vars);
   row += ',';
-  AppendRoundTrip(row, engine::GradNorm);
+  AppendRoundTrip(row, engine::Iterations.NormAt(engine::LastPoint));
   row += '\n';
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // A sweep: one process runs the descent over the grid that --sweep NAME=FROM:TO:STEP options
 // span (the product of all of them, the first given varying slowest) and writes one CSV row a
-// run. A sweep's values are FROM + i·STEP for i = 0, 1, …, each computed in extended precision
-// and rounded once, for as long as they do not pass TO by more than 1e-9·|STEP|; a value within
-// that distance of TO is TO itself, so that 0.1:0.3:0.1 gives 0.1, 0.2 and 0.3.
+// run. A sweep's values are FROM + i·STEP for i = 0, 1, …, each the exact value rounded once to
+// double, for as long as they do not pass TO by more than 1e-9·|STEP|; a value within that
+// distance of TO is TO itself, so that 0.1:0.3:0.1 gives 0.1, 0.2 and 0.3. A descending sweep
+// counts from its own FROM: 0.3:0.1:-0.1 gives 0.3, 0.19999999999999998 and 0.1, not the
+// values of 0.1:0.3:0.1 in reverse.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +43,8 @@ bool RunSweep(const std::vector<Sweep>& sweeps, int function, int vars, std::ost
               std::ostream& err, bool progress);
 
 // The header and one row as RunSweep writes them: the swept values, then
-// last_point,stop,x1,x2,value,grad_norm from the engine's last run.
+// last_point,stop,x1,x2,value,grad_norm from the engine's last run: the last
+// stored point, its number, its value and the gradient norm at it.
 std::string SweepHeader(const std::vector<Sweep>& sweeps);
 void AppendSweepRow(std::string& row, const std::vector<double>& swept, int vars);
 // A row whose run ended by a fault (stop invalid_op, zero_divide or overflow): no numbers.

@@ -121,8 +121,7 @@ void KeepTrial(int firstTrial, int trialCount, double step, long double value, d
   }
 }
 
-// The gradient norm at X for the record of an iteration that stalled before any move, when
-// the run has not computed it yet; a norm beyond the double range is kept as infinity.
+// The gradient norm at the start; a norm beyond the double range is kept as infinity.
 double NormAtStart(const Vector& gradient) {
   try {
     return NormOf(gradient);
@@ -185,6 +184,7 @@ bool LimitReachable(double limit) {
 void TrialMove(int funcIndex, double step) {
   Vector gradient{};
   ComputeGradient(funcIndex, gradient);
+  Iterations.startNorm = NormAtStart(gradient);
   MoveAlong(gradient, step);
 }
 
@@ -208,6 +208,7 @@ void RunDescent(int funcIndex) {
 
   Vector gradient{};
   ComputeGradient(funcIndex, gradient);
+  Iterations.startNorm = NormAtStart(gradient);
   // Objective values of XPrev and X. At the start both are the start point, whose value is
   // known after the first step test; every later point was evaluated as the accepted candidate.
   std::optional<long double> previousValue;
@@ -217,15 +218,14 @@ void RunDescent(int funcIndex) {
     const Selection s = SelectStep(funcIndex, gradient, step, previousValue);
     step = s.step;
     if (s.stalled) {
-      Iterations.stalled =
-          IterationRecord{.move = LastPoint + 1,
-                          .step = s.step,
-                          .halvings = s.halvings,
-                          .d = s.d,
-                          .gradNorm = LastPoint > 0 ? GradNorm : NormAtStart(gradient),
-                          .trialCount = s.trialCount,
-                          .firstTrial = s.firstTrial,
-                          .storedTrials = s.storedTrials()};
+      Iterations.stalled = IterationRecord{.move = LastPoint + 1,
+                                           .step = s.step,
+                                           .halvings = s.halvings,
+                                           .d = s.d,
+                                           .gradNorm = Iterations.NormAt(LastPoint),
+                                           .trialCount = s.trialCount,
+                                           .firstTrial = s.firstTrial,
+                                           .storedTrials = s.storedTrials()};
       Stop = StopReason::Stalled;
       break;
     }

@@ -82,6 +82,11 @@ struct IterationLog {
   // rejected, no move made. Its move is the number the point would have had.
   std::optional<IterationRecord> stalled;
 
+  double startNorm = 0;  // the gradient norm at the start (infinity beyond the double range)
+
+  // The gradient norm at stored point j of the run: at the start, or where move j ended.
+  double NormAt(int j) const { return j > 0 ? records[j - 1].gradNorm : startNorm; }
+
   std::span<const TrialRecord> TrialsOf(const IterationRecord& record) const {
     return std::span<const TrialRecord>(trials).subspan(record.firstTrial, record.storedTrials);
   }

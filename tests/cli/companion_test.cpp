@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -75,8 +77,12 @@ TEST_P(CompanionStatus, LineOnStderrAndExitZero) {
   const std::vector<std::string> err = Lines(r.err);
   ASSERT_FALSE(err.empty());
   EXPECT_EQ(err.back(), c.status);
-  EXPECT_EQ(r.err.find("Предел превышен ...точек более 100 ..измените шаг") != std::string::npos,
-            c.warned);
+  // The full-store warning is a line of its own with the program's prefix.
+  const auto warning = std::find(err.begin(), err.end(),
+                                 "minimizer-cli: warning: Предел превышен ...точек более 100 "
+                                 "..измените шаг");
+  EXPECT_EQ(warning != err.end(), c.warned) << r.err;
+  EXPECT_EQ(r.err.find("Предел превышен") != std::string::npos, c.warned) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,9 +229,13 @@ TEST(CompanionTrace, TrialsListEveryTrialUnderItsIteration) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const engine::IterationRecord& record = records[i];
     ASSERT_LT(line, err.size());
-    EXPECT_NE(err[line++].find("move=" + std::to_string(record.move) + " "), std::string::npos);
+    const std::string& head = err[line++];
+    EXPECT_NE(head.find("move=" + std::to_string(record.move) + " "), std::string::npos);
     const auto trials = engine::Iterations.TrialsOf(record);
     ASSERT_EQ(trials.size(), static_cast<std::size_t>(record.trialCount));  // all kept here
+    // Each trial but the last was followed by a halving, the stalled iteration's too.
+    EXPECT_NE(head.find(" halvings=" + std::to_string(trials.size() - 1) + " "), std::string::npos)
+        << head;
     for (std::size_t k = 0; k < trials.size(); ++k) {
       const engine::TrialRecord& t = trials[k];
       const std::string expected =
@@ -432,6 +442,121 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"fault_message", {"--trial", "0"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Help and version win over every other word, wherever they stand and whatever the others are.
+struct AnswerCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool help;  // else the version
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class CompanionAnswers : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(CompanionAnswers, HelpAndVersionWinOverTheOtherWords) {
+  const AnswerCase& c = GetParam();
+  const Result r = RunCli(c.args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, RunCli({c.help ? "--help" : "--version"}).out);
+  EXPECT_EQ(r.out.rfind(c.help ? "Usage: minimizer-cli " : "minimizer-cli ", 0), 0u) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CompanionAnswers,
+    testing::Values(AnswerCase{"unknown_option_first", {"--bogus", "--help"}, true},
+                    AnswerCase{"unknown_option_after", {"--help", "--bogus"}, true},
+                    AnswerCase{"bad_value_after", {"--help", "--function", "9"}, true},
+                    AnswerCase{"bad_value_first", {"--function", "9", "--help"}, true},
+                    AnswerCase{"short_count_first", {"--start", "1", "-h"}, true},
+                    AnswerCase{"unreadable_number", {"--step", "1,5", "--help"}, true},
+                    AnswerCase{"as_a_file_name", {"--map", "--help"}, true},
+                    AnswerCase{"with_the_version", {"--version", "--help"}, true},
+                    AnswerCase{"version_and_a_bad_value", {"--function", "9", "--version"}, false},
+                    AnswerCase{"version_and_a_sweep", {"--sweep", "x", "--version"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Characters, not bytes: the help holds Russian text.
+std::size_t Columns(const std::string& line) {
+  return static_cast<std::size_t>(
+      std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+TEST(Companion, HelpFitsEightyColumnsAndNamesNoLibraryTypes) {
+  const Result r = RunCli({"--help"});
+  ASSERT_EQ(r.status, 0);
+  for (const std::string& line : Lines(r.out)) {
+    EXPECT_LE(Columns(line), 80u) << line;
+    for (const char* type : {"INT", "TEXT", "FLOAT", "UINT", "=[", ":{", " x 2", "REQUIRED"}) {
+      EXPECT_EQ(line.find(type), std::string::npos) << type << " in: " << line;
+    }
+  }
+  // Each option once, on its own line of the list, with its argument.
+  for (const char* option :
+       {"  --function N ", "  --vars N ", "  --start X1 X2 ", "  --low L1 L2 ", "  --high H1 H2 ",
+        "  --step H ", "  --trial G ", "  --tolerance P ", "  --limit N ", "  --no-range-check ",
+        "  --format table|csv ", "  --trace ", "  --trials ", "  --map FILE ", "  --values FILE ",
+        "  --sweep NAME=FROM:TO:STEP", "  -h, --help ", "  --version "}) {
+    EXPECT_NE(r.out.find(std::string("\n") + option), std::string::npos) << option;
+  }
+  // The full-store warning is explained, not only named.
+  EXPECT_NE(r.out.find("the store of 100 points filled up"), std::string::npos);
+}
+
+// The text that a roff line of the manual page shows: .B and .I join their words with blanks,
+// .BI, .BR and the like alternate fonts without them; "\-" is a hyphen.
+std::string Shown(const std::string& line) {
+  std::istringstream in(line);
+  std::string macro;
+  in >> macro;
+  std::vector<std::string> words;
+  in >> std::ws;
+  while (in.peek() != EOF) {
+    std::string word;
+    if (in.peek() == '"') {
+      in.get();
+      std::getline(in, word, '"');
+    } else {
+      in >> word;
+    }
+    words.push_back(word);
+    in >> std::ws;
+  }
+  std::string text;
+  for (const std::string& word : words) {
+    if (!text.empty() && macro.size() == 2) text += ' ';
+    text += word;
+  }
+  for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+// The manual page is written by hand: its OPTIONS are those of --help, with the same
+// arguments, and no other.
+TEST(Companion, TheManualPageListsTheOptionsOfHelp) {
+  std::vector<std::string> help;
+  const std::vector<std::string> lines = Lines(RunCli({"--help"}).out);
+  auto line = std::find(lines.begin(), lines.end(), "Options:");
+  ASSERT_NE(line, lines.end());
+  for (++line; line != lines.end() && !line->empty(); ++line) {
+    if (StartsWith(*line, "  -")) help.push_back(line->substr(2, line->find("  ", 2) - 2));
+  }
+  std::ifstream file(MANUAL_PAGE);
+  ASSERT_TRUE(file) << MANUAL_PAGE;
+  std::vector<std::string> page;
+  bool options = false, item = false;
+  for (std::string roff; std::getline(file, roff);) {
+    if (StartsWith(roff, ".SH")) options = roff == ".SH OPTIONS";
+    if (!options) continue;
+    if (item && StartsWith(roff, ".B")) page.push_back(Shown(roff));
+    item = roff == ".TP" || roff == ".TQ";
+  }
+  std::sort(help.begin(), help.end());
+  std::sort(page.begin(), page.end());
+  EXPECT_EQ(page, help);
+  EXPECT_GE(help.size(), 18u);
+}
+
 TEST(Companion, VersionIsTheProjectVersion) {
   const Result r = RunCli({"--version"});
   EXPECT_EQ(r.status, 0);
@@ -445,8 +570,8 @@ TEST(Companion, HelpTellsOutputsExitCodesAndExamplesThatRun) {
   EXPECT_EQ(r.err, "");
   for (const char* part :
        {"stop=REASON", "last_point=L in_range=true|false store_full=true|false", "runs=N faults=F",
-        "  0  done", "  1  floating-point fault", "  2  bad input", "  3  write error", "--limit N",
-        "last_point,stop,x1,x2,value,grad_norm"}) {
+        "  0  done", "  1  a floating-point fault", "  2  bad input", "  3  write error",
+        "--limit N", "last_point,stop,x1,x2,value,grad_norm"}) {
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   }
   // Three examples, each a command that the program takes (without its redirection).

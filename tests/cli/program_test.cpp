@@ -541,7 +541,9 @@ TEST_F(Program, OutputIsTheSameUnderEveryLocale) {
     const std::string command = "localedef -i " + std::string(name) + " -f UTF-8 " +
                                 (locales / (std::string(name) + ".UTF-8")).string() +
                                 " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot make " << name;
+    // Never skipped: scripts/deps installs the locale sources that localedef needs.
+    ASSERT_EQ(std::system(command.c_str()), 0)
+        << "localedef cannot make " << name << ": the locale sources (package locales) are missing";
   }
   const std::string locpath = "LOCPATH=" + locales.string();
   {

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/companion.h"
-#include "cli/output.h"
+#include "cli/csv.h"
 #include "engine/descent.h"
 #include "tests/cli/text_lines.h"
 
@@ -44,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValuesCase{"tenths_from_zero", "step=0:0.3:0.1", {0, 0.1, 0.2, 0.3}},
         ValuesCase{"quarters", "start_x1=-1:0:0.25", {-1, -0.75, -0.5, -0.25, 0}},
         ValuesCase{"downwards", "trial=1:0:-0.5", {1, 0.5, 0}},
+        // Counted from its own FROM: 0.3 - 0.1 is not the 0.2 of 0.1 + 0.1.
+        ValuesCase{
+            "downwards_from_its_own_start", "step=0.3:0.1:-0.1", {0.3, 0.19999999999999998, 0.1}},
         ValuesCase{"to_between_two_values", "tolerance=0:0.95:0.25", {0, 0.25, 0.5, 0.75}},
         ValuesCase{"one_value", "limit=5:5:1", {5}},
         ValuesCase{"step_longer_than_the_range", "start_x2=1:2:3", {1}},
@@ -52,6 +56,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0.1000001, 0.2000002}},
         ValuesCase{"whole_numbers", "limit=1:4:1", {1, 2, 3, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each value is FROM + i·STEP rounded once: computed here exactly in quadruple precision (the
+// product and the sum of these need fewer than 113 bits) and rounded to double.
+TEST(Sweep, ValuesAreTheExactSumRoundedOnce) {
+  const cli::Sweep sweep = cli::ParseSweep("start_x1=0.1:100000:0.7");
+  ASSERT_EQ(sweep.count, 142858);
+  int off = 0;
+  for (std::int64_t i = 0; i + 1 < sweep.count; ++i) {
+    const __float128 exact =
+        static_cast<__float128>(sweep.from) + static_cast<__float128>(i) * sweep.step;
+    if (sweep.Value(i) != static_cast<double>(exact)) ++off;
+  }
+  EXPECT_EQ(off, 0);
+}
 
 TEST(Sweep, TheNamesKeepTheirOrder) {
   const cli::Sweep sweep = cli::ParseSweep("start_x2=0:1:1");
@@ -90,8 +108,16 @@ std::string SingleRow(const std::vector<std::string>& base, const std::string& s
   }
   EXPECT_EQ(status, 0) << err.str();
   const std::vector<std::string> point = Fields(Lines(out.str()).back());
-  return swept + point[0] + "," + engine::StopName(engine::Stop) + "," + point[1] + "," + point[2] +
-         "," + point[3] + "," + cli::RoundTrip(engine::GradNorm);
+  const std::string stop = engine::StopName(engine::Stop);
+  // The gradient norm at that point: a run from it with h = 0 moves onto it once and reports
+  // the norm there.
+  args.insert(args.end(),
+              {"--start", point[1].empty() ? "0" : point[1], point[2].empty() ? "0" : point[2],
+               "--step", "0", "--limit", "1", "--no-range-check"});
+  std::ostringstream stay, stayErr;
+  EXPECT_EQ(cli::Run(args, stay, stayErr), 0) << stayErr.str();
+  return swept + point[0] + "," + stop + "," + point[1] + "," + point[2] + "," + point[3] + "," +
+         cli::RoundTrip(engine::GradNorm);
 }
 
 struct GridCase {
@@ -176,6 +202,22 @@ TEST(Sweep, RowsOfTheStallAndTheRangeNameTheirStop) {
   std::ostringstream out2, err2;
   ASSERT_EQ(cli::Run({"--sweep", "start_x1=-0.5:-0.5:1", "--high", "0.9", "1"}, out2, err2), 0);
   EXPECT_EQ(Fields(Lines(out2.str())[1])[2], "range");
+}
+
+// grad_norm is the norm at the row's point, also when the run stopped at a point it did not
+// store: h = 0.3 leaves the interval at the first move, so the row's point is the start
+// (-0.5, -0.5), where the difference gradient of the cubic with g = 0.01 is
+// (3·x1² - 3 + g², 4·x2 - 4) = (-2.2499, -6).
+TEST(Sweep, TheGradientNormIsTheOneAtTheRowsPoint) {
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::Run({"--sweep", "step=0.3:0.3:1"}, out, err), 0) << err.str();
+  const std::vector<std::string> row = Fields(Lines(out.str())[1]);
+  ASSERT_EQ(row.size(), 7u) << out.str();
+  EXPECT_EQ(row[1], "0");
+  EXPECT_EQ(row[2], "range");
+  EXPECT_EQ(row[3], "-0.5");
+  EXPECT_EQ(row[4], "-0.5");
+  EXPECT_NEAR(std::stod(row[6]), std::hypot(2.2499, 6.0), 1e-9) << row[6];
 }
 
 }  // namespace

@@ -404,6 +404,9 @@ TEST_P(DescentTrials, RecordEveryTrialTheRunMade) {
     }
     EXPECT_EQ(trials.back().step, r.step);
     EXPECT_EQ(trials.back().d, r.d);
+    if (r.storedTrials == r.trialCount) {
+      EXPECT_EQ(trials.back().step, std::ldexp(trials.front().step, -r.halvings));
+    }
     return trials.back();
   };
   for (int i = 0; i < Iterations.count; ++i) {

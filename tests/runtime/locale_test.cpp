@@ -44,8 +44,9 @@ class UnderTheUserLocale : public testing::TestWithParam<Case> {
     delete directory_;
   }
   void SetUp() override {
-    if (!std::setlocale(LC_ALL, "ps_AF.UTF-8"))
-      GTEST_SKIP() << "localedef or the locale sources (package locales) are missing";
+    // Never skipped: scripts/deps installs the locale sources that localedef needs.
+    ASSERT_NE(std::setlocale(LC_ALL, "ps_AF.UTF-8"), nullptr)
+        << "localedef cannot make ps_AF.UTF-8: the locale sources (package locales) are missing";
     ASSERT_STREQ(std::localeconv()->decimal_point, "\xd9\xab");
   }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }

@@ -77,9 +77,10 @@ std::vector<double> Evenly(double first, double step, int count) {
 
 // The closed level lines filled from the highest level down, each in its colour: bands. The
 // map is computed on a rectangle wider than the picture, so that the rings to be filled close
-// inside it; the painter cuts them at the picture's edge.
+// inside it; the painter cuts them at the picture's edge, and a non-empty `within` cuts them
+// to itself.
 void FillBands(QPainter& p, const plot::Frame& frame, const plot::LevelMap& map,
-               const std::vector<QColor>& fills) {
+               const std::vector<QColor>& fills, const QPainterPath& within = {}) {
   constexpr double kNoClip = 1e3;  // margin: keep the whole ring
   p.setPen(Qt::NoPen);
   for (size_t k = std::min(map.levels().size(), fills.size()); k-- > 0;) {
@@ -90,7 +91,7 @@ void FillBands(QPainter& p, const plot::Frame& frame, const plot::LevelMap& map,
       band.closeSubpath();
     }
     p.setBrush(fills[k]);
-    p.drawPath(band);
+    p.drawPath(within.isEmpty() ? band : band.intersected(within));
   }
 }
 
@@ -222,14 +223,21 @@ void PaintIcon(QPainter& p, int side) {
     const double t = double(k) / (rings - 1);
     fills.push_back(t < 0.5 ? Mix(inner, middle, t * 2) : Mix(middle, outer, t * 2 - 1));
   }
-  p.save();
-  QPainterPath clip;
-  clip.addRoundedRect(tile.adjusted(border / 2, border / 2, -border / 2, -border / 2), corner,
-                      corner);
-  p.setClipPath(clip);
-  FillBands(p, frame, map, fills);
-  map.Paint(p, frame, {ink}, std::max(0.7, s / 96));
-  p.restore();
+  // The rings and their lines are cut to the inside of the frame as geometry, not by a clip:
+  // an SVG made by QSvgGenerator keeps no clip, and its square corners would cover the frame.
+  QPainterPath inside;
+  inside.addRoundedRect(tile.adjusted(border / 2, border / 2, -border / 2, -border / 2), corner,
+                        corner);
+  FillBands(p, frame, map, fills, inside);
+  QPainterPath lines;
+  for (size_t k = 0; k < map.levels().size(); ++k) {
+    for (const auto& line : map.lines(k)) frame.AddPolyline(lines, line.data(), line.size());
+  }
+  QPainterPathStroker stroker;
+  stroker.setWidth(std::max(0.7, s / 96));
+  p.setPen(Qt::NoPen);
+  p.setBrush(ink);
+  p.drawPath(stroker.createStroke(lines).intersected(inside));
 
   const QColor red(0xC8, 0x1E, 0x1E);
   const double width = s <= 32 ? std::max(1.3, s / 16) : 1.2 + s / 32;
