@@ -40,8 +40,8 @@ engine::Vector Space(const double (&from)[2]) { return {from[0], from[1], 0, 0, 
 
 }  // namespace
 
-FlatRun::FlatRun(const engine::Run& run, const std::string& mapPath,
-                 const std::string& valuesPath) {
+FlatRun::FlatRun(const engine::Run& run, const std::string& mapPath, const std::string& valuesPath)
+    : mapPath_(mapPath), valuesPath_(valuesPath) {
   for (const engine::RunPoint& p : run.points) points_.push_back({{p.at.x1, p.at.x2}, p.value});
   const engine::IterationLog& log = run.iterations;
   for (int i = 0; i < log.count; ++i) iterations_.push_back(Flat(log.records[i]));
@@ -81,8 +81,8 @@ FlatRun::FlatRun(const engine::Run& run, const std::string& mapPath,
     f.first_rejected[0] = (*log.firstRejected)[0];
     f.first_rejected[1] = (*log.firstRejected)[1];
   }
-  f.map_path = mapPath.empty() ? nullptr : mapPath.c_str();
-  f.values_path = valuesPath.empty() ? nullptr : valuesPath.c_str();
+  f.map_path = mapPath_.empty() ? nullptr : mapPath_.c_str();
+  f.values_path = valuesPath_.empty() ? nullptr : valuesPath_.c_str();
 }
 
 engine::Run Unflatten(const MinimizerPictureRun& f) {

@@ -11,8 +11,8 @@
 
 namespace cli {
 
-// The flat form of a run and the storage its pointers lead into; not copyable, since the
-// struct points into the vectors.
+// The flat form of a run and the storage its pointers lead into (its own copies of the
+// points, the records and the names); not copyable, since the struct points into them.
 class FlatRun {
  public:
   FlatRun(const engine::Run& run, const std::string& mapPath, const std::string& valuesPath);
@@ -26,6 +26,7 @@ class FlatRun {
   std::vector<MinimizerPicturePoint> points_;
   std::vector<MinimizerPictureIteration> iterations_;
   std::vector<MinimizerPictureTrial> trials_;
+  std::string mapPath_, valuesPath_;
 };
 
 // The record again, from the flat form (the coordinates beyond x2 are 0, as in every run).
