@@ -19,17 +19,13 @@ Formula::Formula(std::string_view text, char decimalSeparator) : text_(text) {
   gradient_ = Program::Compile(e, partials, true);
 }
 
-double Formula::Value(const Vector& x) const {
-  long double result;
-  value_.Run(x, &result);
-  return runtime::StoreDouble(result);
-}
+double Formula::Value(const Vector& x) const { return runtime::StoreDouble(value_.Run(x)); }
 
 std::optional<Gradient> Formula::ExactGradient(const Vector& x) const noexcept {
   try {
-    long double partials[2];
-    gradient_.Run(x, partials);
-    return Gradient{runtime::StoreDouble(partials[0]), runtime::StoreDouble(partials[1])};
+    long double d1 = 0.0L;
+    const long double d2 = gradient_.Run(x, &d1);
+    return Gradient{runtime::StoreDouble(d1), runtime::StoreDouble(d2)};
   } catch (...) {
     return std::nullopt;
   }

@@ -39,11 +39,11 @@ class Program::Compiler {
         continue;
       }
       if (n.op == Op::Const) {
-        Add(Code::PushConst, Constant(n.value));
+        Push(Code::SetConst, Constant(n.value));
       } else if (n.op == Op::Var) {
-        Add(Code::PushVar, n.n);
+        Push(Code::SetVar, n.n);
       } else if (shared_ && slot_[w.node] >= 0) {
-        Add(Code::Load, slot_[w.node]);
+        Push(Code::SetSlot, slot_[w.node]);
       } else if (n.op == Op::Add || n.op == Op::Sub || n.op == Op::Mul || n.op == Op::Div) {
         if (e_.IsLeaf(n.b)) {
           work.push_back({w.node, Stage::RightLeaf});
@@ -65,31 +65,6 @@ class Program::Compiler {
     }
   }
 
-  void Finish() {
-    // The stack's greatest height.
-    int height = 0;
-    for (const Instruction& in : p_.code_) {
-      switch (in.code) {
-        case Code::PushConst:
-        case Code::PushVar:
-        case Code::Load:
-          p_.depth_ = std::max(p_.depth_, ++height);
-          break;
-        case Code::Add:
-        case Code::Sub:
-        case Code::Mul:
-        case Code::Div:
-        case Code::Pow:
-        case Code::Min:
-        case Code::Max:
-          --height;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-
  private:
   enum class Stage : std::uint8_t { Visit, Stack, RightLeaf, LeftLeaf };
   struct Work {
@@ -98,6 +73,18 @@ class Program::Compiler {
   };
 
   void Add(Code code, int arg) { p_.code_.push_back({code, arg}); }
+
+  // set: the Set* code; Push* and Push* follow it in the same order.
+  void Push(Code set, int arg) {
+    if (height_ >= 2) Add(Code::Spill, 0);
+    Add(height_ == 0 ? set : static_cast<Code>(static_cast<int>(set) + 3), arg);
+    p_.depth_ = std::max(p_.depth_, ++height_);
+  }
+
+  void Binary(Code code) {
+    Add(code, 0);
+    if (--height_ >= 2) Add(Code::Restore, 0);
+  }
 
   int Constant(long double value) {
     p_.constants_.push_back(value);
@@ -146,10 +133,19 @@ class Program::Compiler {
     const ExprNode& n = e_[w.node];
     if (w.stage == Stage::Stack) {
       const Code code = StackCode(n.op);
-      const int arg = code == Code::PowInt     ? n.n
-                      : code == Code::Function ? static_cast<int>(n.op)
-                                               : 0;
-      Add(code, arg);
+      if (IsBinary(n.op)) {
+        Binary(code);
+      } else if (code == Code::PowInt) {
+        if (n.n == 2) {
+          Add(Code::Square, 0);
+        } else if (n.n == 3) {
+          Add(Code::Cube, 0);
+        } else if (n.n != 1) {
+          Add(code, n.n);
+        }
+      } else {
+        Add(code, code == Code::Function ? static_cast<int>(n.op) : 0);
+      }
     } else {
       const ExprNode& leaf = e_[w.stage == Stage::RightLeaf ? n.b : n.a];
       const bool variable = leaf.op == Op::Var;
@@ -166,6 +162,7 @@ class Program::Compiler {
   Program& p_;
   std::vector<int> slot_;
   std::vector<int> uses_;
+  int height_ = 0;
 };
 
 Program Program::Compile(const Expression& e, std::span<const int> roots, bool shared) {
@@ -173,40 +170,56 @@ Program Program::Compile(const Expression& e, std::span<const int> roots, bool s
   Compiler compiler(e, shared, p);
   if (shared) compiler.CountUses(roots);
   for (const int root : roots) compiler.Emit(root);
-  compiler.Finish();
   p.results_ = static_cast<int>(roots.size());
   return p;
 }
 
-void Program::Run(const Vector& x, long double* out) const {
+long double Program::Run(const Vector& x, long double* first) const {
   namespace ops = formula_ops;
-  const long double v[2] = {x[0], x[1]};
-  // s[0] receives the empty top of the stack at the first push; slots follow the stack.
-  constexpr int kLocal = 64;
+  const double* const v = x.data();
+  // Beyond t and u: the stack in memory, then the slots.
+  constexpr int kLocal = 32;
   long double local[kLocal];
   std::vector<long double> heap;
   long double* s = local;
-  if (depth_ + 1 + slots_ > kLocal) {
-    heap.resize(depth_ + 1 + slots_);
+  const int memory = std::max(depth_ - 2, 0) + slots_;
+  if (memory > kLocal) {
+    heap.resize(memory);
     s = heap.data();
   }
-  long double* const slot = s + depth_ + 1;
+  long double* const slot = s + std::max(depth_ - 2, 0);
   const long double* const k = constants_.data();
   long double t = 0.0L;
+  long double u = 0.0L;
   int sp = 0;
   for (const Instruction& in : code_) {
     switch (in.code) {
+      case Code::SetConst:
+        t = k[in.arg];
+        break;
+      case Code::SetVar:
+        t = v[in.arg];
+        break;
+      case Code::SetSlot:
+        t = slot[in.arg];
+        break;
       case Code::PushConst:
-        s[sp++] = t;
+        u = t;
         t = k[in.arg];
         break;
       case Code::PushVar:
-        s[sp++] = t;
+        u = t;
         t = v[in.arg];
         break;
-      case Code::Load:
-        s[sp++] = t;
+      case Code::PushSlot:
+        u = t;
         t = slot[in.arg];
+        break;
+      case Code::Spill:
+        s[sp++] = u;
+        break;
+      case Code::Restore:
+        u = s[--sp];
         break;
       case Code::Store:
         slot[in.arg] = t;
@@ -215,25 +228,25 @@ void Program::Run(const Vector& x, long double* out) const {
         t = -t;
         break;
       case Code::Add:
-        t = ops::Add(s[--sp], t);
+        t = ops::Add(u, t);
         break;
       case Code::Sub:
-        t = ops::Subtract(s[--sp], t);
+        t = ops::Subtract(u, t);
         break;
       case Code::Mul:
-        t = ops::Multiply(s[--sp], t);
+        t = ops::Multiply(u, t);
         break;
       case Code::Div:
-        t = ops::Divide(s[--sp], t);
+        t = ops::Divide(u, t);
         break;
       case Code::Pow:
-        t = ops::Power(s[--sp], t);
+        t = ops::Power(u, t);
         break;
       case Code::Min:
-        t = ops::Minimum(s[--sp], t);
+        t = ops::Minimum(u, t);
         break;
       case Code::Max:
-        t = ops::Maximum(s[--sp], t);
+        t = ops::Maximum(u, t);
         break;
       case Code::AddVar:
         t = ops::Add(t, v[in.arg]);
@@ -259,6 +272,13 @@ void Program::Run(const Vector& x, long double* out) const {
       case Code::DivConst:
         t = ops::Divide(t, k[in.arg]);
         break;
+      case Code::Square:
+        t = ops::Multiply(t, t);
+        break;
+      case Code::Cube:
+        // x*(x*x): a square beyond the extended range stays infinite in the product.
+        t = ops::Multiply(t, t * t);
+        break;
       case Code::PowInt:
         t = ops::IntegerPower(t, in.arg);
         break;
@@ -267,8 +287,8 @@ void Program::Run(const Vector& x, long double* out) const {
         break;
     }
   }
-  out[results_ - 1] = t;
-  for (int r = results_ - 2; r >= 0; --r) out[r] = s[--sp];
+  if (first) *first = u;
+  return t;
 }
 
 }  // namespace engine

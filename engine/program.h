@@ -22,17 +22,27 @@ class Program {
   // Roots are computed in order. Unshared, the program follows the expression as a tree.
   static Program Compile(const Expression& e, std::span<const int> roots, bool shared);
 
-  // Leaves the value of root k in out[k]; throws EInvalidOp, EZeroDivide or EOverflow.
-  void Run(const Vector& x, long double* out) const;
+  // The value of the last root (of the first, for two roots, in *first); throws EInvalidOp,
+  // EZeroDivide or EOverflow.
+  long double Run(const Vector& x, long double* first = nullptr) const;
 
   int results() const { return results_; }
   int size() const { return static_cast<int>(code_.size()); }
 
  private:
+  // The top two values of the stack are kept apart from the rest (t and u), so that
+  // only a third value goes to memory: Set* starts an empty stack, Push* moves t to u,
+  // Spill moves u to memory before a push onto two values, Restore takes it back after an
+  // operation that leaves two or more.
   enum class Code : std::uint8_t {
+    SetConst,
+    SetVar,
+    SetSlot,
     PushConst,
     PushVar,
-    Load,
+    PushSlot,
+    Spill,
+    Restore,
     Store,
     Neg,
     Add,
@@ -50,6 +60,8 @@ class Program {
     SubConst,
     MulConst,
     DivConst,
+    Square,
+    Cube,
     PowInt,
     Function,
   };
@@ -61,7 +73,7 @@ class Program {
 
   std::vector<Instruction> code_;
   std::vector<long double> constants_;
-  int depth_ = 0;  // values on the stack at most
+  int depth_ = 0;  // values on the stack at most, t and u included
   int slots_ = 0;
   int results_ = 0;
 };
