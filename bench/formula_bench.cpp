@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A typed formula's costs: one evaluation against the built-in function of the same formula
-// (the cubic, the squares) and against a hand-written extended-precision Rosenbrock (aim: at
-// most 3 times), and reading and compiling a formula of 100 characters (aim: under 50 µs).
+// (the cubic, the squares) and against a hand-written extended-precision Rosenbrock, a descent
+// run of the typed cubic against the built-in's (aims: at most 3 times), and reading and
+// compiling a formula of 100 characters (aim: under 50 µs).
 // Each measurement is made seven times, the two in turn, and the median taken.
 #include <algorithm>
 #include <chrono>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/descent.h"
 #include "engine/formula.h"
+#include "engine/function.h"
 #include "engine/functions.h"
 #include "runtime/fpu.h"
 
@@ -69,7 +72,7 @@ bool Compare(const char* name, const std::function<double(const Vector&)>& typed
     b.push_back(PerEvaluation(reference, points));
   }
   const double ratio = Median(a) / Median(b);
-  std::printf("%-12s typed %6.1f ns, %-22s %6.1f ns: ratio %.2f (aim <= %.0f) %s\n", name,
+  std::printf("%-12s typed %8.1f ns, %-24s %8.1f ns: ratio %.2f (aim <= %.0f) %s\n", name,
               Median(a), referenceName, Median(b), ratio, kEvaluationAim,
               ratio <= kEvaluationAim ? "met" : "NOT MET");
   return ratio <= kEvaluationAim;
@@ -89,9 +92,27 @@ int main() {
   met &= Compare("squares", value(squares), engine::FuncSquares, "built-in");
   met &= Compare("rosenbrock", value(rosenbrock), HandRosenbrock, "hand-written long double");
 
+  // Runs of the default problem, timed as evaluations over one "point" each.
+  const engine::Function typedCubic = engine::Function::Typed("2*x2^2 + x1^3 - 3*x1 - 4*x2", '.');
+  const auto run = [](const engine::Function& f) {
+    return [f](const Vector&) {
+      engine::VarCount = 2;
+      engine::StartPoint = {-0.5, -0.5, 0, 0, 0};
+      engine::RangeLow = {-1, -1, 0, 0, 0};
+      engine::RangeHigh = {1, 1, 0, 0, 0};
+      engine::StepFactor = 0.1;
+      engine::TrialStep = 0.01;
+      engine::Tolerance = 0.01;
+      engine::PointLimit = -1;
+      engine::RunDescent(f);
+      return static_cast<double>(engine::LastPoint);
+    };
+  };
+  met &= Compare("cubic run", run(typedCubic), run(0), "built-in run");
+
   const std::string text =
       "U = (1 - x1)^2 + 100*(x2 - x1^2)^2 + sin(x1*x2)/(1 + x1^2) - exp(-x2^2/2) + "
-      "sqrt(abs(x1))+x2";
+      "sqrt(abs(x1)) + 2*cos(x2)";
   std::vector<double> times;
   for (int k = 0; k < 7; ++k) {
     constexpr int kParses = 2000;
