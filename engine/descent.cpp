@@ -32,8 +32,8 @@ namespace {
 WarningHandler warningHandler;
 
 // Objective value as the step test and the difference quotient use it: no value is 0.0.
-long double ValueOrZero(int funcIndex, const Vector& point) {
-  return Objective(funcIndex, point).value_or(0.0);
+long double ValueOrZero(const Function& function, const Vector& point) {
+  return function.Value(point).value_or(0.0);
 }
 
 }  // namespace
@@ -56,15 +56,15 @@ const char* StopName(StopReason reason) {
   return "";
 }
 
-double PartialDerivative(int funcIndex, int i) {
+double PartialDerivative(const Function& function, int i) {
   for (int k = 0; k < VarCount; ++k) {
     XPlus[k] = X[k];
     XMinus[k] = X[k];
   }
   XPlus[i] = StoreDouble(static_cast<long double>(X[i]) + TrialStep);
   XMinus[i] = StoreDouble(static_cast<long double>(X[i]) - TrialStep);
-  const std::optional<double> plus = Objective(funcIndex, XPlus);
-  const std::optional<double> minus = Objective(funcIndex, XMinus);
+  const std::optional<double> plus = function.Value(XPlus);
+  const std::optional<double> minus = function.Value(XMinus);
   if (!plus || !minus) return 0.0;
   const long double difference = static_cast<long double>(*plus) - *minus;
   return StoreDouble(Divide(difference, 2.0L * TrialStep));
@@ -89,8 +89,8 @@ bool CandidateIsCurrent() {
 // The difference gradient at X. X changes only at a move, so the run computes it once per
 // point and uses it for the gradient norm and for every trial from that point; the values,
 // and the probes left in XPlus and XMinus, are those a fresh computation would give.
-void ComputeGradient(int funcIndex, Vector& gradient) {
-  for (int k = 0; k < VarCount; ++k) gradient[k] = PartialDerivative(funcIndex, k);
+void ComputeGradient(const Function& function, Vector& gradient) {
+  for (int k = 0; k < VarCount; ++k) gradient[k] = PartialDerivative(function, k);
 }
 
 void MoveAlong(const Vector& gradient, double step) {
@@ -144,7 +144,7 @@ struct Selection {
   int storedTrials() const { return std::min(trialCount, MaxTrials); }
 };
 
-Selection SelectStep(int funcIndex, const Vector& gradient, double step,
+Selection SelectStep(const Function& function, const Vector& gradient, double step,
                      std::optional<long double>& previousValue) {
   Selection s{.step = step,
               .halvings = 0,
@@ -155,8 +155,8 @@ Selection SelectStep(int funcIndex, const Vector& gradient, double step,
               .stalled = false};
   for (;;) {
     MoveAlong(gradient, s.step);
-    s.value = ValueOrZero(funcIndex, XNext);
-    if (!previousValue) previousValue = ValueOrZero(funcIndex, XPrev);
+    s.value = ValueOrZero(function, XNext);
+    if (!previousValue) previousValue = ValueOrZero(function, XPrev);
     s.d = StoreDouble(s.value - *previousValue);
     KeepTrial(s.firstTrial, s.trialCount++, s.step, s.value, s.d);
     if (!(s.d > 0.0)) return s;
@@ -181,14 +181,13 @@ bool LimitReachable(double limit) {
   return limit >= 1 && limit < MaxPoints && limit == std::floor(limit);
 }
 
-void TrialMove(int funcIndex, double step) {
+void TrialMove(const Function& function, double step) {
   Vector gradient{};
-  ComputeGradient(funcIndex, gradient);
-  Iterations.startNorm = NormAtStart(gradient);
+  ComputeGradient(function, gradient);
   MoveAlong(gradient, step);
 }
 
-void RunDescent(int funcIndex) {
+void RunDescent(const Function& function) {
   LastPoint = 0;
   InRange = true;
   Trajectory.assign(MaxPoints, TrajectoryPoint{});
@@ -207,7 +206,7 @@ void RunDescent(int funcIndex) {
   }
 
   Vector gradient{};
-  ComputeGradient(funcIndex, gradient);
+  ComputeGradient(function, gradient);
   Iterations.startNorm = NormAtStart(gradient);
   // Objective values of XPrev and X. At the start both are the start point, whose value is
   // known after the first step test; every later point was evaluated as the accepted candidate.
@@ -215,7 +214,7 @@ void RunDescent(int funcIndex) {
   std::optional<long double> currentValue;
 
   for (;;) {
-    const Selection s = SelectStep(funcIndex, gradient, step, previousValue);
+    const Selection s = SelectStep(function, gradient, step, previousValue);
     step = s.step;
     if (s.stalled) {
       Iterations.stalled = IterationRecord{.move = LastPoint + 1,
@@ -241,7 +240,7 @@ void RunDescent(int funcIndex) {
     }
     if (currentValue) previousValue = currentValue;
     currentValue = s.value;
-    ComputeGradient(funcIndex, gradient);
+    ComputeGradient(function, gradient);
     GradNorm = NormOf(gradient);
     if (!(GradNorm >= Tolerance)) stopRun = true;
     ++LastPoint;
@@ -277,7 +276,7 @@ void RunDescent(int funcIndex) {
 
   for (int j = 0; j <= LastPoint; ++j) {
     for (int k = 0; k < VarCount; ++k) XNext[k] = Trajectory[j][k];
-    if (const std::optional<double> value = Objective(funcIndex, XNext)) Trajectory[j][2] = *value;
+    if (const std::optional<double> value = function.Value(XNext)) Trajectory[j][2] = *value;
   }
 }
 

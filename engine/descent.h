@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/function.h"
 #include "engine/functions.h"
 
 namespace engine {
@@ -108,11 +109,11 @@ bool LimitReachable(double limit);
 
 // The difference quotient of coordinate i at X with step TrialStep (0 when the function
 // has no value at a probe), and the trial move X - step*D that the run makes from X.
-double PartialDerivative(int funcIndex, int i);
-void TrialMove(int funcIndex, double step);
+double PartialDerivative(const Function& function, int i);
+void TrialMove(const Function& function, double step);
 
 // May throw EInvalidOp / EOverflow; then the store holds what had been stored so far.
-void RunDescent(int funcIndex);
+void RunDescent(const Function& function);
 
 // Returns the problem data, the engine vectors, the results and the warning hook to
 // their start-up values (for tests).

@@ -25,6 +25,49 @@ double FuncSquares(const Vector& x) {
   return StoreDouble((x1 * x1 + x2 * x2) + 1.0L);
 }
 
+namespace {
+
+std::optional<Gradient> Stored(long double d1, long double d2) {
+  try {
+    return Gradient{StoreDouble(d1), StoreDouble(d2)};
+  } catch (const runtime::EMathError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<Gradient> GradCubic(const Vector& x) {
+  const long double x1 = x[0];
+  const long double x2 = x[1];
+  return Stored(3.0L * (x1 * x1) - 3.0L, 4.0L * x2 - 4.0L);
+}
+
+std::optional<Gradient> GradMixed(const Vector& x) {
+  const long double x1 = x[0];
+  const long double x2 = x[1];
+  return Stored(2.0L * x1 + x2, x1 + 2.0L * x2);
+}
+
+std::optional<Gradient> GradSquares(const Vector& x) {
+  const long double x1 = x[0];
+  const long double x2 = x[1];
+  return Stored(2.0L * x1, 2.0L * x2);
+}
+
+std::optional<Gradient> ExactGradient(int funcIndex, const Vector& x) {
+  switch (funcIndex) {
+    case 0:
+      return GradCubic(x);
+    case 1:
+      return GradMixed(x);
+    case 2:
+      return GradSquares(x);
+    default:
+      return std::nullopt;
+  }
+}
+
 std::optional<double> Objective(int funcIndex, const Vector& x) {
   switch (funcIndex) {
     case 0:

@@ -16,9 +16,17 @@ double FuncCubic(const Vector& x);    // ((2*x2^2 + x1^3) - 3*x1) - 4*x2
 double FuncMixed(const Vector& x);    // (x1*x1 + x1*x2) + x2*x2
 double FuncSquares(const Vector& x);  // (x1*x1 + x2*x2) + 1
 
+// The exact partial derivatives (d/dx1, d/dx2), rounded to double; no value beyond the double
+// range.
+using Gradient = std::array<double, 2>;
+std::optional<Gradient> GradCubic(const Vector& x);    // (3*x1^2 - 3, 4*x2 - 4)
+std::optional<Gradient> GradMixed(const Vector& x);    // (2*x1 + x2, x1 + 2*x2)
+std::optional<Gradient> GradSquares(const Vector& x);  // (2*x1, 2*x2)
+
 // Dispatches on the selector's position: 0 cubic, 1 mixed, 2 squares; any other index
 // selects no function and yields no value.
 std::optional<double> Objective(int funcIndex, const Vector& x);
+std::optional<Gradient> ExactGradient(int funcIndex, const Vector& x);
 
 inline constexpr int FuncCount = 3;
 extern const char* const FuncText[FuncCount];

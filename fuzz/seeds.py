@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-# Writes the seed corpus of the three fuzz targets into fuzz/corpus/: the numbers, values and
+# Writes the seed corpus of the four fuzz targets into fuzz/corpus/: the numbers, values and
 # problems that the ordinary tests check by hand, so that fuzzing starts from the rules' edges.
 import pathlib
 import struct
@@ -69,7 +69,18 @@ problems.update({
     "cubic_overflow": problem(0, h=1e103),
 })
 
-for target, cases in [("fuzz_strtofloat", {k: v.encode() for k, v in texts.items()}),
+# Formulas: the first byte picks the separator ('.' even, ',' odd).
+formulas = {
+    "cubic": ".2*x2^2 + x1^3 - 3*x1 - 4*x2", "cubic_selector": ".U=A*x1^3+B*x2^2-C*x1-D*x2",
+    "rosenbrock": ".(1-x1)^2+100*(x2-x1^2)^2", "functions": ".sin(x1)*exp(x2)/ln(abs(x1)+1)",
+    "min_max": ".min(x1; max(x2, 1))", "comma_decimal": ",0,5*x1^-1,5E-3",
+    "unicode": ".x1\u2212x2\u00d7x1\u00b2", "implicit_product": ".2x1", "double_star": ".x1**2",
+    "x3": ".x3", "unbalanced": ".((x1)", "deep": "." + "(" * 199 + "x1" + ")" * 199,
+    "too_deep": "." + "-" * 300 + "x1", "powers": ".x1^x2^0.5^-2", "asin": ".asin(x1)+acos(x2)",
+    "tan_tanh": ".tan(x1)*tanh(x2)+sinh(x1)-cosh(x2)+sqrt(x1)+lg(x2)", "no_variable": ".pi*e",
+}
+
+for target, cases in [("fuzz_formula", {k: v.encode() for k, v in formulas.items()}),("fuzz_strtofloat", {k: v.encode() for k, v in texts.items()}),
                       ("fuzz_floattostr", {k: struct.pack("<d", v) for k, v in values.items()}),
                       ("fuzz_descent", problems)]:
     directory = root / target
