@@ -51,13 +51,24 @@ Output:
           REASON: tolerance (gradient norm below p), range (the next point left
           the interval), limit (point N reached), store_full (100 points) or
           stalled (no halving could move the point any more).
-  --trace   one line an iteration: move, Step, halvings, d, gradient norm;
-            an iteration that stalled is the line "stalled move=...".
+  --trace   one line an iteration: move, Step, halvings, d, gradient norm,
+            the exact gradient at the point it moved from (exact_grad=G1;G2,
+            or exact_grad=undefined); a stalled one is "stalled move=...".
   --trials  also every trial under its iteration: its point, Step, value, d,
             accepted or rejected.
   --limit N takes any number, as the window's field does; a move can reach
             only a whole N from 1 to 99, so any other N (but -1) sets no limit
             and is named in a warning.
+
+Formulas (--formula FORMULA; of --function and --formula the last one counts):
+  x1 and x2 (also X1, X2); A, B, C, D = 1, 2, 3, 4; pi, e; numbers with '.'
+  and an exponent (1.5E-3); + - * / ^ (^ binds to the right, -x1^2 is
+  -(x1^2)); parentheses; sin cos tan asin acos atan sinh cosh tanh exp ln lg
+  sqrt abs, min(a; b) and max(a; b) (also with ','); an optional leading U=;
+  blanks between any two tokens; names in any case. At most 10000 characters
+  nested at most 200 deep. Computed in extended precision as the test
+  functions are: their texts typed in their order of operations give the
+  same runs. Example: --formula '(1-x1)^2+100*(x2-x1^2)^2'
 
 Sweep (--sweep NAME=FROM:TO:STEP, NAME one of step, trial, tolerance,
 start_x1, start_x2, limit; repeatable, at most 10000000 runs in all):
@@ -168,10 +179,20 @@ void WriteTable(std::ostream& out, int vars) {
   out << text;
 }
 
+// The exact gradient at X, the point an iteration moved from: "G1;G2", or "undefined" where the
+// derivative has no value there.
+std::string ExactGradientText(const engine::Function& function, int from) {
+  const engine::TrajectoryPoint& x = engine::Trajectory[from];
+  const std::optional<engine::Gradient> exact = function.Exact({x[0], x[1], 0, 0, 0});
+  if (!exact) return "undefined";
+  return Show((*exact)[0]) + ";" + Show((*exact)[1]);
+}
+
 void WriteIteration(std::ostream& err, const char* lead, const engine::IterationRecord& r,
-                    bool trials) {
+                    const engine::Function& function, bool trials) {
   err << lead << "move=" << r.move << " step=" << Show(r.step) << " halvings=" << r.halvings
-      << " d=" << Show(r.d) << " grad_norm=" << Show(r.gradNorm) << '\n';
+      << " d=" << Show(r.d) << " grad_norm=" << Show(r.gradNorm)
+      << " exact_grad=" << ExactGradientText(function, r.move - 1) << '\n';
   if (!trials) return;
   const auto stored = engine::Iterations.TrialsOf(r);
   for (std::size_t k = 0; k < stored.size(); ++k) {
@@ -187,12 +208,12 @@ void WriteIteration(std::ostream& err, const char* lead, const engine::Iteration
   }
 }
 
-void WriteTrace(std::ostream& err, bool trials) {
+void WriteTrace(std::ostream& err, const engine::Function& function, bool trials) {
   for (int i = 0; i < engine::Iterations.count; ++i) {
-    WriteIteration(err, "", engine::Iterations.records[i], trials);
+    WriteIteration(err, "", engine::Iterations.records[i], function, trials);
   }
   if (engine::Iterations.stalled)
-    WriteIteration(err, "stalled ", *engine::Iterations.stalled, trials);
+    WriteIteration(err, "stalled ", *engine::Iterations.stalled, function, trials);
 }
 
 // The checks of the picture names that need no drawing: a name, a known kind, two files.
@@ -241,10 +262,22 @@ CommandLine::CommandLine() {
   Options& o = options_;
   // Help and version are answered before the options are read (see Run).
   app_.set_help_flag();
-  app_.add_option("--function", o.function,
-                  "test function: 0 cubic, 1 mixed, 2 squares (default 0)")
+  app_.add_option_function<int>(
+          "--function", [&o](int index) { o.function = index; },
+          "test function: 0 cubic, 1 mixed, 2 squares (default 0)")
       ->type_name("N")
       ->check(CLI::Range(0, 2).description(""));
+  app_.add_option_function<std::string>(
+          "--formula",
+          [&o](const std::string& text) {
+            try {
+              o.function = engine::Function::Typed(text, '.');
+            } catch (const engine::FormulaError& e) {
+              throw CLI::ValidationError("--formula", e.what());
+            }
+          },
+          "your own function of x1 and x2 (see Formulas)")
+      ->type_name("FORMULA");
   app_.add_option("--vars", o.vars, "coordinates in use, 0 to 2 (default 2)")
       ->type_name("N")
       ->check(CLI::Range(0, 2).description(""));
@@ -374,7 +407,7 @@ int RunOnce(const Options& o, std::ostream& out, std::ostream& err, const Pictur
     engine::RunDescent(o.function);
   } catch (const runtime::Exception& e) {
     engine::SetWarningHandler(nullptr);
-    if (o.trace) WriteTrace(err, o.trials);
+    if (o.trace) WriteTrace(err, o.function, o.trials);
     err << kPrefix << e.message() << '\n';
     return kExitFault;
   }
@@ -394,7 +427,7 @@ int RunOnce(const Options& o, std::ostream& out, std::ostream& err, const Pictur
     }
   }
 
-  if (o.trace) WriteTrace(err, o.trials);
+  if (o.trace) WriteTrace(err, o.function, o.trials);
   err.flush();  // the trace before the table when both go to one terminal
   if (o.format == "csv") {
     WriteCsv(out, o.vars);

@@ -17,7 +17,7 @@
 namespace cli {
 
 struct Options {
-  int function = 0;
+  engine::Function function;  // --function N or --formula TEXT, whichever is given last
   int vars = 2;
   std::vector<std::string> start{"-0.5", "-0.5"};
   std::vector<std::string> low{"-1", "-1"};

@@ -11,7 +11,7 @@
 extern "C" {
 #endif
 
-#define MINIMIZER_PICTURES_ABI 3
+#define MINIMIZER_PICTURES_ABI 4
 #define MINIMIZER_PICTURES_ENTRY "minimizer_pictures_write"
 
 /* One stored point: x1, x2 and its objective value. */
@@ -43,8 +43,9 @@ struct MinimizerPictureTrial {
 
 /* The record of the run to draw (the engine's Run, flattened) and the files to write. */
 struct MinimizerPictureRun {
-  int abi; /* MINIMIZER_PICTURES_ABI */
-  int function;
+  int abi;             /* MINIMIZER_PICTURES_ABI */
+  int function;        /* the built-in function's index, when formula is NULL */
+  const char* formula; /* the student's formula as typed, numbers with '.', or NULL */
   int var_count;
   double start[2], low[2], high[2];
   double step_factor, trial_step, tolerance, point_limit;

@@ -41,7 +41,9 @@ engine::Vector Space(const double (&from)[2]) { return {from[0], from[1], 0, 0, 
 }  // namespace
 
 FlatRun::FlatRun(const engine::Run& run, const std::string& mapPath, const std::string& valuesPath)
-    : mapPath_(mapPath), valuesPath_(valuesPath) {
+    : formula_(run.function.IsFormula() ? run.function.text() : ""),
+      mapPath_(mapPath),
+      valuesPath_(valuesPath) {
   for (const engine::RunPoint& p : run.points) points_.push_back({{p.at.x1, p.at.x2}, p.value});
   const engine::IterationLog& log = run.iterations;
   for (int i = 0; i < log.count; ++i) iterations_.push_back(Flat(log.records[i]));
@@ -54,7 +56,8 @@ FlatRun::FlatRun(const engine::Run& run, const std::string& mapPath, const std::
   }
   MinimizerPictureRun& f = flat_;
   f.abi = MINIMIZER_PICTURES_ABI;
-  f.function = run.function;
+  f.function = run.function.builtIn();
+  f.formula = run.function.IsFormula() ? formula_.c_str() : nullptr;
   f.var_count = run.varCount;
   Put(f.start, run.start);
   Put(f.low, run.low);
@@ -86,7 +89,8 @@ FlatRun::FlatRun(const engine::Run& run, const std::string& mapPath, const std::
 }
 
 engine::Run Unflatten(const MinimizerPictureRun& f) {
-  engine::Run run{.function = f.function,
+  engine::Run run{.function = f.formula ? engine::Function::Typed(f.formula, '.')
+                                        : engine::Function(f.function),
                   .varCount = f.var_count,
                   .start = Plane(f.start),
                   .low = Plane(f.low),

@@ -26,10 +26,12 @@ class FlatRun {
   std::vector<MinimizerPicturePoint> points_;
   std::vector<MinimizerPictureIteration> iterations_;
   std::vector<MinimizerPictureTrial> trials_;
-  std::string mapPath_, valuesPath_;
+  std::string formula_, mapPath_, valuesPath_;
 };
 
-// The record again, from the flat form (the coordinates beyond x2 are 0, as in every run).
+// The record again, from the flat form (the coordinates beyond x2 are 0, as in every run). A
+// formula is read again with '.' numbers, as the command line gave it; throws FormulaError
+// when it does not read.
 engine::Run Unflatten(const MinimizerPictureRun& flat);
 
 }  // namespace cli

@@ -217,8 +217,8 @@ void AppendFaultRow(std::string& row, const std::vector<double>& swept, const ch
   row += ",,,,\n";
 }
 
-bool RunSweep(const std::vector<Sweep>& sweeps, int function, int vars, std::ostream& out,
-              std::ostream& err, bool progress) {
+bool RunSweep(const std::vector<Sweep>& sweeps, const engine::Function& function, int vars,
+              std::ostream& out, std::ostream& err, bool progress) {
   const Problem problem = Problem::Capture();
   const std::int64_t total = SweepRuns(sweeps);
   out << SweepHeader(sweeps);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/function.h"
+
 namespace cli {
 
 enum class SweptSetting { Step, Trial, Tolerance, StartX1, StartX2, Limit };
@@ -39,8 +41,8 @@ void SetSwept(SweptSetting setting, double value);
 // Runs every point of the grid on the problem data loaded in the engine (each run starts from
 // that data, as a run of its own would) and writes the header and the rows to out; a fault
 // ends only its own row. Returns false when out failed (the sweep stops there).
-bool RunSweep(const std::vector<Sweep>& sweeps, int function, int vars, std::ostream& out,
-              std::ostream& err, bool progress);
+bool RunSweep(const std::vector<Sweep>& sweeps, const engine::Function& function, int vars,
+              std::ostream& out, std::ostream& err, bool progress);
 
 // The header and one row as RunSweep writes them: the swept values, then
 // last_point,stop,x1,x2,value,grad_norm from the engine's last run: the last

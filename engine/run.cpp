@@ -30,11 +30,9 @@ int Run::RejectedFrom() const {
   return std::clamp(from, 0, last());
 }
 
-std::string Run::FunctionText() const {
-  return function >= 0 && function < FuncCount ? FuncText[function] : "";
-}
+std::string Run::FunctionText() const { return function.text(); }
 
-Run RecordRun(int function) {
+Run RecordRun(const Function& function) {
   Run run{.function = function,
           .varCount = VarCount,
           .start = {StartPoint[0], StartPoint[1]},

@@ -27,8 +27,8 @@ struct RunPoint {
 
 struct Run {
   // The problem.
-  int function = 0;  // Objective's index
-  int varCount = 2;  // coordinates in use (0, 1 or 2)
+  Function function;  // a built-in function or the student's formula
+  int varCount = 2;   // coordinates in use (0, 1 or 2)
   XY start;
   XY low, high;  // the search interval
   double stepFactor = 0, trialStep = 0, tolerance = 0;
@@ -52,11 +52,12 @@ struct Run {
   int RejectedFrom() const;
   // A point of the run in the plane: the coordinates it does not use are 0.
   XY Plane(const Vector& x) const;
-  // The function's text as the selector shows it; empty for no function.
+  // The function's text as the selector shows it or as the student typed it; empty for no
+  // function.
   std::string FunctionText() const;
 };
 
 // The record of the run RunDescent just made of `function`.
-Run RecordRun(int function);
+Run RecordRun(const Function& function);
 
 }  // namespace engine

@@ -16,7 +16,7 @@ namespace plot {
 
 namespace {
 
-std::optional<double> ValueAt(int function, double x1) {
+std::optional<double> ValueAt(const engine::Function& function, double x1) {
   try {
     const std::optional<double> value = engine::Objective(function, {x1, 0, 0, 0, 0});
     if (value && std::isfinite(*value)) return value;
@@ -27,7 +27,7 @@ std::optional<double> ValueAt(int function, double x1) {
 
 }  // namespace
 
-Curve Curve::Compute(int function, double xMin, double xMax, int samples) {
+Curve Curve::Compute(const engine::Function& function, double xMin, double xMax, int samples) {
   Curve curve;
   if (!std::isfinite(xMin) || !std::isfinite(xMax) || !(xMin <= xMax) || samples < 2) {
     return curve;

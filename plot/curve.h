@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <vector>
 
+#include "engine/function.h"
 #include "plot/frame.h"
 #include "plot/run.h"
 
@@ -17,7 +18,7 @@ namespace plot {
 class Curve {
  public:
   // `samples` values of f(x1, 0) spread over [xMin, xMax], both ends included.
-  static Curve Compute(int function, double xMin, double xMax, int samples);
+  static Curve Compute(const engine::Function& function, double xMin, double xMax, int samples);
   // The pieces between left-out samples, in data coordinates (x1, value).
   const std::vector<std::vector<QPointF>>& pieces() const { return pieces_; }
 

@@ -16,7 +16,7 @@ namespace plot {
 
 namespace {
 
-double ValueAt(int function, double x1, double x2) {
+double ValueAt(const engine::Function& function, double x1, double x2) {
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   try {
     const std::optional<double> value = engine::Objective(function, {x1, x2, 0, 0, 0});
@@ -39,18 +39,18 @@ int LevelMap::Nodes(double pixels, double cellPixels) {
   return std::max(2, static_cast<int>(pixels / cellPixels) + 1);
 }
 
-LevelMap LevelMap::Compute(int function, const DataRect& rect, int columns, int rows,
-                           int levelCount) {
+LevelMap LevelMap::Compute(const engine::Function& function, const DataRect& rect, int columns,
+                           int rows, int levelCount) {
   return Sampled(function, rect, columns, rows, levelCount, {});
 }
 
-LevelMap LevelMap::Compute(int function, const DataRect& rect, int columns, int rows,
-                           std::vector<double> levels) {
+LevelMap LevelMap::Compute(const engine::Function& function, const DataRect& rect, int columns,
+                           int rows, std::vector<double> levels) {
   return Sampled(function, rect, columns, rows, 0, std::move(levels));
 }
 
-LevelMap LevelMap::Sampled(int function, const DataRect& rect, int columns, int rows,
-                           int levelCount, std::vector<double> levels) {
+LevelMap LevelMap::Sampled(const engine::Function& function, const DataRect& rect, int columns,
+                           int rows, int levelCount, std::vector<double> levels) {
   LevelMap map;
   map.rect_ = rect;
   const bool usable = std::isfinite(rect.xMin) && std::isfinite(rect.xMax) &&

@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <vector>
 
+#include "engine/function.h"
 #include "plot/frame.h"
 
 class QPainter;
@@ -17,15 +18,15 @@ namespace plot {
 
 class LevelMap {
  public:
-  // Samples `function` (engine::Objective's index; x2 = 0 where a run uses one coordinate, as
-  // the test functions see it) at columns × rows nodes spread over `rect` (its edges included)
-  // and draws `levelCount` levels chosen by ChooseLevels. A rectangle without width or height,
-  // or with a side that is not finite, gives a map without lines.
-  static LevelMap Compute(int function, const DataRect& rect, int columns, int rows,
-                          int levelCount = 16);
+  // Samples `function` (x2 = 0 where a run uses one coordinate, as the functions see it) at columns
+  // × rows nodes spread over `rect` (its edges included) and draws `levelCount` levels chosen by
+  // ChooseLevels. A rectangle without width or height, or with a side that is not finite, gives a
+  // map without lines.
+  static LevelMap Compute(const engine::Function& function, const DataRect& rect, int columns,
+                          int rows, int levelCount = 16);
   // The same with the level values given (increasing), e.g. evenly spaced ones.
-  static LevelMap Compute(int function, const DataRect& rect, int columns, int rows,
-                          std::vector<double> levels);
+  static LevelMap Compute(const engine::Function& function, const DataRect& rect, int columns,
+                          int rows, std::vector<double> levels);
 
   // Grid nodes for a pixel rectangle: one sample per `cellPixels` pixels (at least 2 × 2).
   static int Nodes(double pixels, double cellPixels = 1.5);
@@ -41,8 +42,8 @@ class LevelMap {
              double width) const;
 
  private:
-  static LevelMap Sampled(int function, const DataRect& rect, int columns, int rows, int levelCount,
-                          std::vector<double> levels);
+  static LevelMap Sampled(const engine::Function& function, const DataRect& rect, int columns,
+                          int rows, int levelCount, std::vector<double> levels);
 
   DataRect rect_;
   std::vector<double> levels_;

@@ -41,7 +41,7 @@ double PaintTitle(QPainter& painter, const Run& run, QSize size, const QString& 
   painter.setPen(kInk);
   const double headingWidth = QFontMetricsF(heading).horizontalAdvance(text);
   painter.drawText(QRectF(left, y, width, 26), Qt::AlignLeft | Qt::AlignVCenter, text);
-  const QString note = FunctionNote(run.function);
+  const QString note = FunctionNote(run.function.builtIn());
   if (!note.isEmpty()) {
     painter.setFont(PictureFont(14));
     painter.setPen(kSecondary);

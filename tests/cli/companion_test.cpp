@@ -183,6 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"unknown_option", {"--speed", "1"}, 2, "--speed"},
         FailureCase{"one_coordinate_only", {"--start", "1"}, 2, "--start"},
         FailureCase{"function_out_of_range", {"--function", "3"}, 2, "--function"},
+        FailureCase{"formula_missing_sign",
+                    {"--formula", "2x1+x2"},
+                    2,
+                    "minimizer-cli: --formula: Ошибка в формуле (символ 2): "},
+        FailureCase{"formula_comma_with_a_point", {"--formula", "0,5*x1+x2"}, 2, "(символ 2)"},
+        FailureCase{
+            "formula_fault", {"--formula", "1/(x1+0.5)+x2"}, 1, "Floating point division by zero"},
         FailureCase{"zero_trial_step", {"--trial", "0"}, 1, "Invalid floating point operation"},
         FailureCase{"overflow", {"--step", "1e103"}, 1, "Floating point overflow"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -199,6 +206,40 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
 
 bool StartsWith(const std::string& text, const std::string& start) {
   return text.rfind(start, 0) == 0;
+}
+
+// The test functions' texts typed in their order of operations run as the test functions do,
+// in a single run and in a sweep; the trace adds the exact gradient where the point started.
+TEST(CompanionFormula, TheTestFunctionsTypedRunAsTheTestFunctions) {
+  const std::vector<std::pair<const char*, const char*>> typed{
+      {"0", "2*x2^2 + x1^3 - 3*x1 - 4*x2"}, {"1", "U = x1^2 + x1*x2 + x2^2"}, {"2", "x1^2+x2^2+1"}};
+  for (const auto& [index, text] : typed) {
+    for (const std::vector<std::string>& more :
+         {std::vector<std::string>{"--format", "csv"},
+          std::vector<std::string>{"--step", "0.7", "--high", "0.9", "1"},
+          std::vector<std::string>{"--sweep", "step=0.1:1.5:0.2", "--sweep",
+                                   "start_x1=-1:0:0.5"}}) {
+      const Result builtIn = RunCli(With({"--function", index}, more));
+      const Result formula = RunCli(With({"--formula", text}, more));
+      ASSERT_EQ(builtIn.status, 0) << builtIn.err;
+      EXPECT_EQ(formula.status, 0) << formula.err;
+      EXPECT_EQ(formula.out, builtIn.out) << text;
+      EXPECT_EQ(formula.err, builtIn.err) << text;
+    }
+  }
+}
+
+TEST(CompanionFormula, TheTraceGivesTheExactGradientAtThePointMovedFrom) {
+  // The squares from (-0.5, -0.5): the exact gradient there is (2*x1, 2*x2) = (-1, -1).
+  const Result r = RunCli({"--formula", "x1^2+x2^2+1", "--trace"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> err = Lines(r.err);
+  ASSERT_GE(err.size(), 2u);
+  EXPECT_TRUE(err[0].ends_with(" exact_grad=-1;-1")) << err[0];
+  // abs has no derivative at 0: the field says so rather than faulting.
+  const Result kink = RunCli({"--formula", "abs(x1)+x2^2", "--start", "0", "0.5", "--trace"});
+  ASSERT_EQ(kink.status, 0) << kink.err;
+  EXPECT_TRUE(Lines(kink.err)[0].ends_with(" exact_grad=undefined")) << kink.err;
 }
 
 TEST(CompanionTrace, NamesTheIterationThatStalled) {
@@ -351,7 +392,13 @@ INSTANTIATE_TEST_SUITE_P(
         LastWinsCase{"low", {"--low", "-2", "-2", "--low", "0", "0"}, {"--low", "0", "0"}},
         LastWinsCase{"limit", {"--limit", "1", "--limit", "3"}, {"--limit", "3"}},
         LastWinsCase{"format", {"--format", "table", "--format", "csv"}, {"--format", "csv"}},
-        LastWinsCase{"vars", {"--vars", "2", "--vars", "1"}, {"--vars", "1"}}),
+        LastWinsCase{"vars", {"--vars", "2", "--vars", "1"}, {"--vars", "1"}},
+        LastWinsCase{"formula_then_function",
+                     {"--formula", "x1^2+x2^2", "--function", "1"},
+                     {"--function", "1"}},
+        LastWinsCase{"function_then_formula",
+                     {"--function", "1", "--formula", "x1^2+x2^2"},
+                     {"--formula", "x1^2+x2^2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Companion, TenThousandRepeatsAreOneOption) {

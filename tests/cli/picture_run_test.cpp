@@ -15,7 +15,7 @@ namespace {
 
 struct RoundTripCase {
   const char* name;
-  int function;
+  engine::Function function;
   std::function<void()> changes;  // on top of the wizard's defaults
   engine::StopReason stop;
 };
@@ -52,7 +52,9 @@ TEST_P(PictureRun, CrossesTheModuleBoundaryUnchanged) {
   EXPECT_EQ(flat.get().values_path, nullptr);
   const engine::Run back = cli::Unflatten(flat.get());
 
-  EXPECT_EQ(back.function, run.function);
+  EXPECT_EQ(back.function.IsFormula(), run.function.IsFormula());
+  EXPECT_EQ(back.function.builtIn(), run.function.builtIn());
+  EXPECT_EQ(back.function.text(), run.function.text());
   EXPECT_EQ(back.varCount, run.varCount);
   EXPECT_EQ(back.start.x1, run.start.x1);
   EXPECT_EQ(back.start.x2, run.start.x2);
@@ -114,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                                     engine::StepFactor = 1.5;
                                   },
                                   engine::StopReason::Stalled},
+                    RoundTripCase{"rosenbrock_typed",
+                                  engine::Function::Typed("(1-x1)^2+100*(x2-x1^2)^2", '.'),
+                                  [] { engine::StepFactor = 0.001; },
+                                  engine::StopReason::StoreFull},
                     RoundTripCase{"one_variable_store_full", 2,
                                   [] {
                                     engine::VarCount = 1;

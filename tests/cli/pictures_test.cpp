@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -233,6 +235,36 @@ INSTANTIATE_TEST_SUITE_P(Runs, MapSvg, ::testing::ValuesIn(kMapCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The value chart ------------------------------------------------------------------------
+
+// The student's formula: its title as typed, its level lines sampled from it, the path of its
+// run; the same as the built-in's picture when the formula is the built-in's text.
+TEST(MapSvg, OfAFormulaIsTitledAsTypedAndDrawnAsTheBuiltIn) {
+  TempDir dir;
+  const std::string rosenbrock = "(1-x1)^2+100*(x2-x1^2)^2";
+  const Outcome run = RunWithPictures(
+      {"--formula", rosenbrock, "--step", "0.001", "--map", dir / "rosenbrock.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Svg svg = ReadSvg(dir / "rosenbrock.svg");
+  EXPECT_TRUE(HasText(svg, QString::fromStdString(rosenbrock)));
+  ASSERT_EQ(svg.polylines.size(), 1u) << "the path";
+  EXPECT_EQ(svg.polylines.front().size(), 100u) << "the path of the store's 100 points";
+
+  const Outcome typed = RunWithPictures({"--formula", "x1^2+x2^2+1", "--map", dir / "typed.svg"});
+  const Outcome builtIn = RunWithPictures({"--function", "2", "--map", dir / "builtin.svg"});
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  ASSERT_EQ(builtIn.status, 0) << builtIn.err;
+  const Svg a = ReadSvg(dir / "typed.svg"), b = ReadSvg(dir / "builtin.svg");
+  EXPECT_EQ(a.polylines, b.polylines);
+  EXPECT_EQ(a.circles, b.circles);
+  EXPECT_TRUE(HasText(a, QStringLiteral("x1^2+x2^2+1")));
+  // The level lines are sampled from the formula: the same drawing as the built-in's.
+  const auto paths = [](const fs::path& file) {
+    std::ifstream in(file);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    return text.substr(text.find("<path"));
+  };
+  EXPECT_EQ(paths(dir / "typed.svg"), paths(dir / "builtin.svg"));
+}
 
 TEST(ValuesSvg, PlotsEveryPointButTheLastWithItsMark) {
   TempDir dir;
