@@ -159,7 +159,8 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
   // do not, every other level (the lines carry their values too).
   const QFont font = PictureFont(12);
   painter.setFont(font);
-  const std::vector<std::string> texts = LevelTexts(levels, decimal);
+  const std::vector<std::string> texts =
+      LevelTexts(levels, decimal, {run.points.front().value, run.points.back().value});
   constexpr double kRow = 15;
   const double room = std::max(kRow, bottom - y);
   std::vector<size_t> shown;

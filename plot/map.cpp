@@ -70,6 +70,10 @@ std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNu
     if (std::isfinite(side) && insetSide / side >= kLeast) break;
   }
   if (!(side > 0) || !std::isfinite(side) || insetSide / side < kLeast) return std::nullopt;
+  // Points that stay in one spot however magnified (a run of steps far below a pixel) are not
+  // told apart by an inset either.
+  constexpr double kLeastShown = 24;
+  if (std::max(crowd.width(), crowd.height()) * insetSide / side < kLeastShown) return std::nullopt;
 
   std::vector<QPointF> occupied;
   for (const RunPoint& p : run.points) occupied.push_back(frame.ToPixel(p.at.x1, p.at.x2));
@@ -229,10 +233,13 @@ void PaintNoLinesNote(QPainter& painter, const Frame& frame, const QString& text
   painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
-std::vector<QString> LevelLabelTexts(const std::vector<double>& levels, char decimal) {
+std::vector<QString> LevelLabelTexts(const Run& run, const std::vector<double>& levels,
+                                     char decimal) {
   std::vector<QString> texts;
-  for (const std::string& t : LevelTexts(levels, decimal))
+  for (const std::string& t :
+       LevelTexts(levels, decimal, {run.points.front().value, run.points.back().value})) {
     texts.push_back(QString::fromStdString(t));
+  }
   return texts;
 }
 
@@ -247,10 +254,11 @@ void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const
   const PointNumbers numbers = PlacePointNumbers(run, frame);
   if (levels) {
     levels->Paint(painter, frame, colors, kLevelWidth);
-    PaintLevelLabels(painter,
-                     PlaceLevelLabels(*levels, frame, run,
-                                      LevelLabelTexts(levels->levels(), decimal), numbers.boxes),
-                     colors);
+    PaintLevelLabels(
+        painter,
+        PlaceLevelLabels(*levels, frame, run, LevelLabelTexts(run, levels->levels(), decimal),
+                         numbers.boxes),
+        colors);
   }
   PaintInterval(painter, frame, run);
   PaintPath(painter, frame, run, onePolyline);
@@ -330,7 +338,7 @@ void PaintMap(QPainter& painter, const Run& run, QSize size) {
   }
   PaintLevelLabels(
       painter,
-      PlaceLevelLabels(levels, frame, run, LevelLabelTexts(levels.levels(), '.'), keepClear),
+      PlaceLevelLabels(levels, frame, run, LevelLabelTexts(run, levels.levels(), '.'), keepClear),
       colors);
   PaintInterval(painter, frame, run);
 

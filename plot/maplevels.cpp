@@ -22,7 +22,7 @@ using L = long double;
 constexpr int kNodes = 48;                  // a coarse look at the map's values, per side
 constexpr L kRingShare = 0.04L;             // the ring's radius, of the extent's longer side
 constexpr double kContextShare = 0.03;      // of the map that must lie beyond a level's range
-constexpr long double kLeastShare = 0.25L;  // of the map's values that the path's levels span
+constexpr long double kLeastShare = 0.05L;  // of the map's values that the path's levels span
 
 std::optional<double> ValueAt(int function, L x1, L x2) {
   if (!std::isfinite(x1) || !std::isfinite(x2)) return std::nullopt;
@@ -70,7 +70,7 @@ std::vector<double> RunLevels(const Run& run, int count) {
   }
   if (!(low < high)) return ChooseLevels(samples, count);
   // A path whose values change little beside the map's (a short run on a wide map) gets its
-  // levels spread over at least a quarter of the map's values above its end.
+  // levels spread over at least a twentieth of the map's values above its end.
   const L least = (L(samples.back()) - samples.front()) * kLeastShare;
   if (L(high) - low < least)
     high = std::max(high, Drawable(std::min<L>(samples.back(), low + least)));
@@ -140,9 +140,20 @@ std::vector<QColor> ViridisColors(size_t count) {
   return colors;
 }
 
-std::vector<std::string> LevelTexts(const std::vector<double>& levels, char decimal) {
-  std::vector<std::string> texts = DistinctTexts(levels, 3);
-  for (std::string& text : texts) text = WithDecimal(text, decimal);
+std::vector<std::string> LevelTexts(const std::vector<double>& levels, char decimal,
+                                    const std::vector<double>& apart) {
+  std::vector<double> all = levels;
+  for (double v : apart) {
+    if (std::isfinite(v)) all.push_back(v);
+  }
+  std::sort(all.begin(), all.end());
+  const std::vector<std::string> allTexts = DistinctTexts(all, 3);
+  std::vector<std::string> texts;
+  for (double level : levels) {
+    const size_t k =
+        static_cast<size_t>(std::lower_bound(all.begin(), all.end(), level) - all.begin());
+    texts.push_back(WithDecimal(k < all.size() ? allTexts[k] : DigitsText(level, 17), decimal));
+  }
   return texts;
 }
 

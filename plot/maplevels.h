@@ -13,7 +13,7 @@
 namespace plot {
 
 // Levels for the path: spread over the values from the start's to the last point's (or over a
-// quarter of the map's values above the end when the path's span less), closer together
+// twentieth of the map's values above the end when the path's span less), closer together
 // towards the end; the lowest is a ring round the last point a little wider than its
 // star (at a twenty-fifth of the map's extent); then a few beyond for context: up to three
 // above the start's value and two below the ring where the map goes lower. Increasing,
@@ -27,7 +27,9 @@ QColor ViridisColor(double t);
 std::vector<QColor> ViridisColors(size_t count);
 
 // The legend's and the lines' texts of increasing levels: as many digits as tell neighbours
-// apart (DistinctTexts), with `decimal` for '.'.
-std::vector<std::string> LevelTexts(const std::vector<double>& levels, char decimal = '.');
+// apart (DistinctTexts), and apart from the values of `apart` as well (the path's first and
+// last), with `decimal` for '.'.
+std::vector<std::string> LevelTexts(const std::vector<double>& levels, char decimal = '.',
+                                    const std::vector<double>& apart = {});
 
 }  // namespace plot
