@@ -6,20 +6,15 @@
 // PaintMap draws the picture that --map writes. The map window draws the same layers through
 // a Frame of its own (the view it zoomed or panned to) and the replay over them:
 //   const plot::Frame frame{area, view};                  // FitMap(MapExtent(run), area) at first
-//   const auto levels = plot::LevelMap::Compute(run.function, slackRect, columns, rows,
-//                                               plot::kMapLevels);   // once per run
-//   levels.Paint(p, frame, plot::LevelColors(levels.levels().size()), 1.2);
-//   plot::PaintInterval(p, frame, run);
-//   plot::PaintPath(p, frame, run);
-//   plot::PaintMarkers(p, frame, run);
-//   plot::PaintPointNumbers(p, plot::PlacePointNumbers(run, frame), run.last());
-//   plot::PaintMapAxes(p, frame, decimal);
+//   const auto levels = plot::MapLevels(run, slackRect, columns, rows);  // the run's levels
+//   plot::PaintMapLayers(p, frame, run, &levels, plot::ViridisColors(n), decimal, !zoomed);
+//   plot::PaintMapAxes(p, frame, decimal);                // ticks chosen anew for the view
 //   plot::PaintMapLegend(p, run, left, top, width, levels.levels(), colours, decimal);
 //   plot::PaintHighlight(p, frame, run, highlight);        // replay.h
 //   plot::PaintIteration(p, frame, run, k, decimal);
+// The levels are RunLevels(run) (maplevels.h): the same in every window and picture of a run.
 // PaintMap adds the title and, where the path's end is crowded, the magnified inset. For a
-// run of one coordinate the window draws the function along x1 (curve.h) instead of the
-// level lines.
+// run of one coordinate both draw the function along x1 (curve.h) instead of the level lines.
 #pragma once
 
 #include <QColor>

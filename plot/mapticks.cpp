@@ -82,7 +82,7 @@ bool Short(const std::vector<L>& values, L step, AxisLabels& labels) {
     return true;
   }
   if (!(most > 0)) return false;
-  const int exponent = Exponent(most);
+  const int exponent = StepExponent(most);  // a largest value of 0.99999999e-7 is 1e-7
   const int scaledDecimals = exponent - stepExponent;
   if (scaledDecimals < 0 || scaledDecimals > 3) return false;
   labels.exponent = exponent;

@@ -452,7 +452,9 @@ TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
       EXPECT_FALSE(Overlap(box, number)) << label.text.toStdString() << " covers a number";
     }
     for (const SvgText& other : labels) {
-      if (&other != &label) EXPECT_FALSE(Overlap(box, other.Box())) << "labels overlap";
+      if (&other != &label) {
+        EXPECT_FALSE(Overlap(box, other.Box())) << "labels overlap";
+      }
     }
   }
 }
