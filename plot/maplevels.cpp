@@ -69,6 +69,7 @@ std::vector<double> RunLevels(const Run& run, int count) {
     high = std::max(high, p.value);
   }
   if (!(low < high)) return ChooseLevels(samples, count);
+  const double start = high;  // the ring lies below the path's highest value
   // A path whose values change little beside the map's (a short run on a wide map) gets its
   // levels spread over at least a twentieth of the map's values above its end.
   const L least = (L(samples.back()) - samples.front()) * kLeastShare;
@@ -90,7 +91,7 @@ std::vector<double> RunLevels(const Run& run, int count) {
       hasRing = true;
     }
   }
-  hasRing = hasRing && ring > low && ring < high;
+  hasRing = hasRing && ring > low && ring < start;
 
   std::vector<double> above, below;
   for (double v : samples) {
