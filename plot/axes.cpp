@@ -2,9 +2,13 @@
 #include "plot/axes.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
+#include "plot/mapticks.h"
 #include "plot/style.h"
 
 namespace plot {
@@ -67,12 +71,140 @@ void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks,
                    yTitle);
 }
 
-void PaintMapAxes(QPainter& painter, const Frame& frame, char decimal) {
-  const Ticks x = NiceTicks(frame.data.xMin, frame.data.xMax, 8);
-  const Ticks y = NiceTicks(frame.data.yMin, frame.data.yMax, 8);
-  const TickStyle style = ChooseTickStyle({&x, &y});
-  PaintAxes(painter, frame, x, y, style, style, QStringLiteral("x1"), QStringLiteral("x2"),
-            decimal);
+namespace {
+
+// The note of an axis written with an offset or a power of ten: "1 + …", "×10" with the
+// exponent raised, or both; drawn in `box` with `alignment` (left or right).
+void PaintAxisNote(QPainter& painter, const QRectF& box, Qt::Alignment alignment,
+                   const AxisLabels& labels, char decimal) {
+  if (labels.offset.empty() && labels.exponent == 0) return;
+  QString main;
+  if (!labels.offset.empty()) {
+    main = QString::fromStdString(WithDecimal(labels.offset, decimal)) + QStringLiteral(" + …");
+  }
+  QString raised;
+  if (labels.exponent != 0) {
+    main += QStringLiteral("×10");
+    raised = QString::number(labels.exponent);
+  }
+  const QFont font = PictureFont(13), small = PictureFont(10);
+  const QFontMetricsF metrics(font), smallMetrics(small);
+  const double width = metrics.horizontalAdvance(main) + smallMetrics.horizontalAdvance(raised);
+  const double left = alignment & Qt::AlignRight ? box.right() - width : box.left();
+  const double baseline = box.top() + metrics.ascent() + 3;
+  painter.setPen(kInk);
+  painter.setFont(font);
+  painter.drawText(QPointF(left, baseline), main);
+  if (!raised.isEmpty()) {
+    painter.setFont(small);
+    painter.drawText(QPointF(left + metrics.horizontalAdvance(main), baseline - 6), raised);
+  }
+}
+
+QRectF DeviceBounds(const QPainter& painter, const QRectF& area) {
+  const QPaintDevice* device = painter.device();
+  if (!device || device->width() <= 0) return area.adjusted(-area.left(), -area.top(), 40, 40);
+  const double ratio = device->devicePixelRatioF();
+  return QRectF(0, 0, device->width() / ratio, device->height() / ratio);
+}
+
+}  // namespace
+
+void PaintFittedAxes(QPainter& painter, const Frame& frame, const QString& xTitle,
+                     const QString& yTitle, char decimal, QRectF bounds) {
+  constexpr double kTick = 5, kGap = 3;
+  const QRectF& area = frame.area;
+  if (bounds.isEmpty()) bounds = DeviceBounds(painter, area);
+  const QFont font = PictureFont(13);
+  const QFontMetricsF metrics(font);
+
+  AxisPlace xPlace;
+  xPlace.low = frame.data.xMin;
+  xPlace.high = frame.data.xMax;
+  xPlace.from = area.left();
+  xPlace.to = area.right();
+  xPlace.least = bounds.left() + 1;
+  xPlace.most = bounds.right() - 1;
+  const AxisLabels x = FitAxisLabels(xPlace, metrics, 8);
+
+  AxisPlace yPlace;
+  yPlace.low = frame.data.yMin;
+  yPlace.high = frame.data.yMax;
+  yPlace.from = area.bottom();
+  yPlace.to = area.top();
+  yPlace.least = bounds.top() + 1;
+  yPlace.most = bounds.bottom() - 1;
+  yPlace.horizontal = false;
+  yPlace.room = area.left() - kTick - kGap - bounds.left() - 2;
+  const AxisLabels y = FitAxisLabels(yPlace, metrics, 8);
+
+  QPainterPath lines;
+  lines.addRect(area);
+  for (double v : x.ticks.values) {
+    const double px = frame.ToPixel(v, frame.data.yMin).x();
+    lines.moveTo(px, area.bottom());
+    lines.lineTo(px, area.bottom() + kTick);
+  }
+  for (double v : y.ticks.values) {
+    const double py = frame.ToPixel(frame.data.xMin, v).y();
+    lines.moveTo(area.left(), py);
+    lines.lineTo(area.left() - kTick, py);
+  }
+  painter.setPen(QPen(kInk, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(lines);
+
+  painter.setFont(font);
+  for (size_t k = 0; k < x.texts.size(); ++k) {
+    const double px = frame.ToPixel(x.ticks.values[k], frame.data.yMin).x();
+    painter.drawText(QRectF(px - 100, area.bottom() + kTick + kGap, 200, metrics.height()),
+                     Qt::AlignHCenter | Qt::AlignTop,
+                     QString::fromStdString(WithDecimal(x.texts[k], decimal)));
+  }
+  for (size_t k = 0; k < y.texts.size(); ++k) {
+    const double py = frame.ToPixel(frame.data.xMin, y.ticks.values[k]).y();
+    const double right = area.left() - kTick - kGap;
+    painter.drawText(QRectF(right - 200, py - metrics.height() / 2, 200, metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     QString::fromStdString(WithDecimal(y.texts[k], decimal)));
+  }
+
+  const double titleTop = area.bottom() + kTick + kGap + metrics.height() + 2;
+  PaintAxisNote(painter, QRectF(area.left(), titleTop, area.width(), 20), Qt::AlignRight, x,
+                decimal);
+  PaintAxisNote(painter,
+                QRectF(bounds.left() + 4, std::max(bounds.top(), area.top() - 19), area.left(), 18),
+                Qt::AlignLeft, y, decimal);
+  painter.setPen(kInk);
+  painter.setFont(PictureFont(16, true));
+  painter.drawText(QRectF(area.left(), titleTop, area.width(), 22), Qt::AlignHCenter | Qt::AlignTop,
+                   xTitle);
+  painter.drawText(QRectF(bounds.left() + 8, area.center().y() - 11, 40, 22),
+                   Qt::AlignLeft | Qt::AlignVCenter, yTitle);
+}
+
+QString ScaleText(const Frame& frame, char decimal) {
+  using L = long double;
+  const L x = frame.area.width() / (L(frame.data.xMax) - frame.data.xMin);
+  const L y = frame.area.height() / (L(frame.data.yMax) - frame.data.yMin);
+  if (!(x > 0) || !(y > 0) || !std::isfinite(x) || !std::isfinite(y)) return {};
+  const double ratio = static_cast<double>(x / y);
+  if (std::fabs(ratio - 1) <= 0.01) return {};
+  const QString r =
+      QString::fromStdString(WithDecimal(DigitsText(ratio >= 1 ? ratio : 1 / ratio, 3), decimal));
+  return ratio >= 1 ? QStringLiteral("масштаб x1 : x2 = %1 : 1").arg(r)
+                    : QStringLiteral("масштаб x1 : x2 = 1 : %1").arg(r);
+}
+
+void PaintMapAxes(QPainter& painter, const Frame& frame, char decimal, QRectF bounds) {
+  PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("x2"), decimal, bounds);
+  const QString scale = ScaleText(frame, decimal);
+  if (scale.isEmpty()) return;
+  const QRectF& area = frame.area;
+  painter.setFont(PictureFont(13));
+  painter.setPen(kSecondary);
+  painter.drawText(QRectF(area.left(), std::max(0.0, area.top() - 19), area.width(), 17),
+                   Qt::AlignRight | Qt::AlignBottom, scale);
 }
 
 }  // namespace plot

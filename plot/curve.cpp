@@ -68,10 +68,15 @@ DataRect CurveExtent(const Run& run, const Curve& curve) {
   return r;
 }
 
+DataRect CurveExtent(const Run& run) {
+  const DataRect x = MapExtent(run);
+  return CurveExtent(run, Curve::Compute(run.function, x.xMin, x.xMax, kExtentSamples));
+}
+
 void PaintCurve(QPainter& painter, const Frame& frame, const Curve& curve) {
   QPainterPath path;
   for (const auto& piece : curve.pieces()) frame.AddPolyline(path, piece.data(), piece.size());
-  painter.setPen(QPen(QColor(0x3a, 0x55, 0x9a), 1.5));
+  painter.setPen(QPen(kCurve, 1.5));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(path);
 }

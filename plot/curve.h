@@ -28,6 +28,10 @@ class Curve {
 
 // x: the map extent's x1 range; y: the run's values and the curve's over that range.
 DataRect CurveExtent(const Run& run, const Curve& curve);
+// The same with the curve sampled at kExtentSamples points: a function of the run alone, what
+// the map of a run of one coordinate shows first in every picture and window.
+inline constexpr int kExtentSamples = 801;
+DataRect CurveExtent(const Run& run);
 
 // The curve, grey-blue, clipped at the frame's area.
 void PaintCurve(QPainter& painter, const Frame& frame, const Curve& curve);

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "plot/curve.h"
 #include "plot/run.h"
 
 namespace plot {
@@ -215,7 +216,7 @@ QRectF MapArea(QSize size) { return PlotArea(size, 84, 100, 300, 62); }
 Frame MapFrame(const Run& run, QSize size) {
   Frame frame;
   frame.area = MapArea(size);
-  frame.data = FitMap(MapExtent(run), frame.area);
+  frame.data = FitMap(run.varCount == 1 ? CurveExtent(run) : MapExtent(run), frame.area);
   return frame;
 }
 

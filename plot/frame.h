@@ -80,7 +80,8 @@ DataRect FitMap(const DataRect& extent, const QRectF& area);
 QRectF PlotArea(QSize size, double left, double top, double right, double bottom);
 
 // The map's plot rectangle inside a picture of `size` (room for the title, the axes and the
-// legend), and the map's frame there: FitMap(MapExtent(run), MapArea(size)).
+// legend), and the map's frame there: FitMap(MapExtent(run), MapArea(size)), or for a run of
+// one coordinate FitMap(CurveExtent(run), MapArea(size)) (curve.h).
 QRectF MapArea(QSize size);
 Frame MapFrame(const Run& run, QSize size);
 

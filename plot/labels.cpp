@@ -30,7 +30,8 @@ QRectF Around(QPointF at, double radius) {
   return QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius);
 }
 
-std::optional<QRectF> PlaceLabel(const LabelRoom& room, QPointF at, double radius, QSizeF size) {
+std::optional<QRectF> PlaceLabel(const LabelRoom& room, QPointF at, double radius, QSizeF size,
+                                 const std::function<bool(const QRectF&)>& accept) {
   const double d = radius + 3;
   const double e = d * 0.75;
   const double w = size.width(), h = size.height();
@@ -40,7 +41,7 @@ std::optional<QRectF> PlaceLabel(const LabelRoom& room, QPointF at, double radiu
                              {at.x() - w / 2, at.y() - d - h}, {at.x() - w / 2, at.y() + d}};
   for (const QPointF& corner : corners) {
     const QRectF rect(corner, size);
-    if (room.Fits(rect)) return rect;
+    if (room.Fits(rect) && (!accept || accept(rect))) return rect;
   }
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QRectF>
 #include <QSizeF>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,7 +41,9 @@ class LabelRoom {
 QRectF Around(QPointF at, double radius);
 
 // A label of `size` beside a mark of `radius` at `at`: up-right, up-left, down-right,
-// down-left, right, left, above, below; the first place that fits, else none.
-std::optional<QRectF> PlaceLabel(const LabelRoom& room, QPointF at, double radius, QSizeF size);
+// down-left, right, left, above, below; the first place that fits (and that `accept`, when
+// given, accepts), else none.
+std::optional<QRectF> PlaceLabel(const LabelRoom& room, QPointF at, double radius, QSizeF size,
+                                 const std::function<bool(const QRectF&)>& accept = {});
 
 }  // namespace plot

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "plot/legend.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "plot/maplevels.h"
+#include "plot/mapticks.h"
 #include "plot/markers.h"
 #include "plot/style.h"
 #include "plot/ticks.h"
@@ -43,11 +49,43 @@ QString ValueText(double value, char decimal) {
   return QStringLiteral("U = ") + QString::fromStdString(WithDecimal(FormatShort(value), decimal));
 }
 
+QString LastPointText(const Run& run) {
+  const int last = run.last();
+  if (!run.inRange || run.stop == engine::StopReason::Range) {
+    return QStringLiteral("%1 — последняя точка: следующая точка вне диапазона").arg(last);
+  }
+  switch (run.stop) {
+    case engine::StopReason::Tolerance:
+      return QStringLiteral("%1 — минимум").arg(last);
+    case engine::StopReason::Limit:
+      return QStringLiteral("%1 — последняя точка: предел числа точек").arg(last);
+    case engine::StopReason::StoreFull:
+      return QStringLiteral("%1 — последняя точка: хранилище заполнено").arg(last);
+    case engine::StopReason::Stalled:
+      return QStringLiteral("%1 — последняя точка: шаг больше не уменьшает U").arg(last);
+    case engine::StopReason::Range:
+      break;
+  }
+  return QStringLiteral("%1 — последняя точка").arg(last);
+}
+
 double PaintMapLegend(QPainter& painter, const Run& run, double left, double top, double width,
                       const std::vector<double>& levels, const std::vector<QColor>& colors,
-                      char decimal) {
+                      char decimal, double bottom) {
   const int last = run.last();
   if (last < 0) return top;
+  if (!(bottom > top)) {
+    const QPaintDevice* device = painter.device();
+    bottom = device && device->height() > 0 ? device->height() / device->devicePixelRatioF() - 6
+                                            : std::numeric_limits<double>::max();
+  }
+  // The start's and the last point's values with the digits that tell them apart.
+  const std::vector<std::string> ends =
+      DistinctTexts({run.points[last].value, run.points[0].value}, 6);
+  auto valueText = [&](int j) {
+    return QStringLiteral("U = ") +
+           QString::fromStdString(WithDecimal(ends[j == 0 ? 1 : 0], decimal));
+  };
   double y = top;
   y = LegendEntry(
       painter, left, y, width,
@@ -67,16 +105,14 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
   y = LegendEntry(
       painter, left, y, width, [&](QPointF c) { PaintStart(painter, c); },
       QStringLiteral("0 — начальная точка"),
-      PointText(run.points[0].at, decimal) + "\n" + ValueText(run.points[0].value, decimal));
+      PointText(run.points[0].at, decimal) + "\n" + valueText(0));
   y = LegendEntry(
-      painter, left, y, width, [&](QPointF c) { PaintStar(painter, c); },
-      run.inRange ? QStringLiteral("%1 — минимум").arg(last)
-                  : QStringLiteral("%1 — последняя точка: следующая точка вне диапазона").arg(last),
-      PointText(run.points[last].at, decimal) + "\n" + ValueText(run.points[last].value, decimal));
+      painter, left, y, width, [&](QPointF c) { PaintStar(painter, c); }, LastPointText(run),
+      PointText(run.points[last].at, decimal) + "\n" + valueText(last));
   if (run.outside) {
     y = LegendEntry(
         painter, left, y, width, [&](QPointF c) { PaintCross(painter, c); },
-        QStringLiteral("%1 — следующая точка, не сохранена").arg(last + 1),
+        QStringLiteral("%1 — точка, вышедшая из диапазона (не сохранена)").arg(last + 1),
         PointText(*run.outside, decimal));
   }
   if (const auto rejected = run.FirstRejected()) {
@@ -85,6 +121,18 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
         QStringLiteral("первая отвергнутая проба из точки %1: шаг уменьшен вдвое")
             .arg(run.RejectedFrom()),
         PointText(*rejected, decimal));
+  }
+  if (run.varCount == 1) {
+    y = LegendEntry(painter, left, y, width,
+                    [&](QPointF c) {
+                      painter.setPen(QPen(kCurve, 1.5));
+                      painter.setBrush(Qt::NoBrush);
+                      QPainterPath line;
+                      line.moveTo(c + QPointF(-12, -5));
+                      line.quadTo(c + QPointF(0, 14), c + QPointF(12, -5));
+                      painter.drawPath(line);
+                    },
+                    QStringLiteral("U(x1) при x2 = 0"), {});
   }
   if (run.varCount > 0) {
     QString text =
@@ -107,19 +155,41 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
   painter.drawText(QRectF(left, y, width, 18), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("линии уровня U"));
   y += 22;
-  painter.setFont(PictureFont(12));
-  for (size_t k = levels.size(); k-- > 0;) {
+  // Highest first, in as many columns as it takes to end above `bottom`; where even three
+  // do not, every other level (the lines carry their values too).
+  const QFont font = PictureFont(12);
+  painter.setFont(font);
+  const std::vector<std::string> texts =
+      LevelTexts(levels, decimal, {run.points.front().value, run.points.back().value});
+  constexpr double kRow = 15;
+  const double room = std::max(kRow, bottom - y);
+  std::vector<size_t> shown;
+  for (size_t k = levels.size(); k-- > 0;) shown.push_back(k);
+  int columns = 1;
+  auto rows = [&] { return static_cast<int>((shown.size() + columns - 1) / columns); };
+  while (rows() * kRow > room && columns < 3) ++columns;
+  while (rows() * kRow > room && shown.size() > 2) {
+    std::vector<size_t> fewer;
+    for (size_t n = 0; n < shown.size(); n += 2) fewer.push_back(shown[n]);
+    if (fewer.back() != shown.back()) fewer.push_back(shown.back());
+    shown = fewer;
+  }
+  const double columnWidth = width / columns;
+  const int perColumn = rows();
+  for (size_t n = 0; n < shown.size(); ++n) {
+    const size_t k = shown[n];
+    const double x = left + columnWidth * static_cast<double>(static_cast<int>(n) / perColumn);
+    const double rowTop = y + kRow * (static_cast<int>(n) % perColumn);
     QPainterPath swatch;
-    swatch.moveTo(left + 2, y + 7);
-    swatch.lineTo(left + 26, y + 7);
-    painter.setPen(QPen(colors[k], 2));
+    swatch.moveTo(x + 2, rowTop + 7);
+    swatch.lineTo(x + 22, rowTop + 7);
+    painter.setPen(QPen(colors[k], 2.5));
     painter.drawPath(swatch);
     painter.setPen(kInk);
-    painter.drawText(QRectF(left + 34, y, width - 34, 15), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(WithDecimal(FormatShort(levels[k]), decimal)));
-    y += 15;
+    painter.drawText(QRectF(x + 27, rowTop, columnWidth - 29, kRow),
+                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(texts[k]));
   }
-  return y;
+  return y + kRow * perColumn;
 }
 
 }  // namespace plot

@@ -22,11 +22,18 @@ double LegendEntry(QPainter& painter, double left, double top, double width,
                    const std::function<void(QPointF)>& icon, const QString& text,
                    const QString& detail);
 
-// The whole legend in a column from (left, top), `width` wide; levels are the map's level
-// values and colors their colours. Returns the bottom of what it drew.
+// The whole legend in a column from (left, top), `width` wide, ending above `bottom` (the
+// painter's device's bottom when not above `top`); levels are the map's level values and
+// colors their colours, listed in columns where one would run past the bottom. The last
+// point is named by why the run stopped (LastPointText). Returns the bottom of what it drew.
 double PaintMapLegend(QPainter& painter, const Run& run, double left, double top, double width,
                       const std::vector<double>& levels, const std::vector<QColor>& colors,
-                      char decimal = '.');
+                      char decimal = '.', double bottom = 0);
+
+// The legend's name of the last point: "N — минимум" only when the tolerance stopped the run;
+// otherwise "N — последняя точка: " and why (the point limit, the full store, a step that no
+// longer lowers U, the next point outside the interval).
+QString LastPointText(const Run& run);
 
 // "(x1; x2)" and "U = value" in the legend's number format.
 QString PointText(const XY& p, char decimal = '.');

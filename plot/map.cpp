@@ -10,8 +10,14 @@
 #include <optional>
 #include <vector>
 
+#include "engine/functions.h"
+#include "plot/curve.h"
+#include "plot/levellabels.h"
+#include "plot/maplevels.h"
+#include "plot/mapticks.h"
 #include "plot/style.h"
 #include "plot/title.h"
+#include "runtime/exceptions.h"
 
 namespace plot {
 
@@ -32,40 +38,42 @@ struct Inset {
   double magnification;
 };
 
-// The crowded end starts before the first point (after the start) that found no room for its
-// number; the inset shows it in the corner farthest from it whose room holds no point, mark or
-// number, at least three times magnified.
+// The crowded end (PointNumbers::crowdedFrom) in the corner farthest from it whose room holds
+// no point, mark or number, at least kInsetLeast times magnified; its outline on the plot at
+// least kLeastOutline pixels wide.
 std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNumbers& labels) {
-  constexpr double kShare = 0.38;   // of the plot's shorter side
-  constexpr double kLeast = 3;      // smaller magnifications are not worth the room
-  constexpr double kMargin = 10;    // from the plot's edges
-  constexpr double kPadding = 1.3;  // room around the crowded points
+  constexpr double kShare = kInsetShare;
+  constexpr double kLeast = kInsetLeast;
+  constexpr double kMargin = 10;  // from the plot's edges
+  constexpr double kPadding = kInsetPadding;
+  constexpr double kLeastOutline = 8;
   const int last = run.last();
-  int crowded = -1;
-  for (int j = 1; j < last; ++j) {
-    if (!labels.numbered[j]) {
-      crowded = j - 1;
-      break;
-    }
-  }
-  if (crowded < 0) return std::nullopt;
-
-  std::vector<QPointF> tail;
-  for (int j = crowded; j <= last; ++j) {
-    tail.push_back(frame.ToPixel(run.points[j].at.x1, run.points[j].at.x2));
-  }
-  double left = tail.front().x(), right = left, top = tail.front().y(), bottom = top;
-  for (const QPointF& p : tail) {
-    left = std::min(left, p.x());
-    right = std::max(right, p.x());
-    top = std::min(top, p.y());
-    bottom = std::max(bottom, p.y());
-  }
-  const QRectF crowd(QPointF(left, top), QPointF(right, bottom));
-  const double side = std::max(crowd.width(), crowd.height()) * kPadding;
+  if (labels.crowdedFrom < 0 || labels.crowdedFrom >= last) return std::nullopt;
   const QRectF& area = frame.area;
   const double insetSide = std::floor(std::min(area.width(), area.height()) * kShare);
-  if (!(side > 0) || insetSide / side < kLeast) return std::nullopt;
+
+  // The crowded end, shortened from its first point until the inset magnifies it enough (a
+  // path crowded all along shows its last part).
+  QRectF crowd;
+  double side = 0;
+  for (int crowded = labels.crowdedFrom; crowded <= last - 2; ++crowded) {
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (int j = crowded; j <= last; ++j) {
+      const QPointF p = frame.ToPixel(run.points[j].at.x1, run.points[j].at.x2);
+      left = std::min(left, p.x());
+      right = std::max(right, p.x());
+      top = std::min(top, p.y());
+      bottom = std::max(bottom, p.y());
+    }
+    crowd = QRectF(QPointF(left, top), QPointF(right, bottom));
+    side = std::max(std::max(crowd.width(), crowd.height()) * kPadding, kLeastOutline);
+    if (std::isfinite(side) && insetSide / side >= kLeast) break;
+  }
+  if (!(side > 0) || !std::isfinite(side) || insetSide / side < kLeast) return std::nullopt;
+  // Points that stay in one spot however magnified (a run of steps far below a pixel) are not
+  // told apart by an inset either.
+  constexpr double kLeastShown = 24;
+  if (std::max(crowd.width(), crowd.height()) * insetSide / side < kLeastShown) return std::nullopt;
 
   std::vector<QPointF> occupied;
   for (const RunPoint& p : run.points) occupied.push_back(frame.ToPixel(p.at.x1, p.at.x2));
@@ -145,7 +153,12 @@ void PaintInset(QPainter& painter, const Run& run, const Inset& inset) {
   Levels(run, inset.frame, kInsetLevels).Paint(painter, inset.frame, {muted}, 1);
   PaintInterval(painter, inset.frame, run);
 
-  const QString caption = QStringLiteral("увеличено ×%1").arg(std::llround(inset.magnification));
+  const double m = inset.magnification;
+  const QString caption =
+      QStringLiteral("увеличено ×%1")
+          .arg(m < 1000
+                   ? QString::number(std::llround(m))
+                   : QString::fromStdString(DigitsText(m, 2)).replace('E', QStringLiteral("·10^")));
   const QFont font = PictureFont(12);
   const QFontMetricsF metrics(font);
   const QRectF captionBox(inset.box.left() + 1, inset.box.top() + 1,
@@ -189,24 +202,152 @@ void PaintInterval(QPainter& painter, const Frame& frame, const Run& run) {
   painter.drawPath(interval);
 }
 
+QString NoLinesText(const LevelMap& levels, const Frame& frame) {
+  if (levels.levels().empty()) {
+    return QStringLiteral(
+        "линии уровня не построены: U не вычисляется на этой карте "
+        "(значения вне диапазона чисел)");
+  }
+  for (size_t k = 0; k < levels.levels().size(); ++k) {
+    for (const std::vector<QPointF>& line : levels.lines(k)) {
+      for (const QPointF& p : line) {
+        if (frame.data.Contains(p.x(), p.y())) return {};
+      }
+    }
+  }
+  return QStringLiteral("линии уровня не построены: ни одна не проходит через видимую часть карты");
+}
+
+namespace {
+
+void PaintNoLinesNote(QPainter& painter, const Frame& frame, const QString& text) {
+  if (text.isEmpty()) return;
+  painter.setFont(PictureFont(14));
+  const QRectF box = frame.area.adjusted(20, 20, -20, -20);
+  const QRectF used =
+      painter.boundingRect(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 255, 255, 230));
+  painter.drawRect(used.adjusted(-6, -4, 6, 4));
+  painter.setPen(kSecondary);
+  painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+}
+
+std::vector<QString> LevelLabelTexts(const Run& run, const std::vector<double>& levels,
+                                     char decimal) {
+  std::vector<QString> texts;
+  for (const std::string& t :
+       LevelTexts(levels, decimal, {run.points.front().value, run.points.back().value})) {
+    texts.push_back(QString::fromStdString(t));
+  }
+  return texts;
+}
+
+}  // namespace
+
+LevelMap MapLevels(const Run& run, const DataRect& rect, int columns, int rows) {
+  return LevelMap::Compute(run.function, rect, columns, rows, RunLevels(run, kMapLevels));
+}
+
+void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const LevelMap* levels,
+                    const std::vector<QColor>& colors, char decimal, bool onePolyline) {
+  const PointNumbers numbers = PlacePointNumbers(run, frame);
+  if (levels) {
+    levels->Paint(painter, frame, colors, kLevelWidth);
+    PaintLevelLabels(
+        painter,
+        PlaceLevelLabels(*levels, frame, run, LevelLabelTexts(run, levels->levels(), decimal),
+                         numbers.boxes),
+        colors);
+  }
+  PaintInterval(painter, frame, run);
+  PaintPath(painter, frame, run, onePolyline);
+  PaintMarkers(painter, frame, run);
+  PaintPointNumbers(painter, numbers, run.last());
+  if (levels) PaintNoLinesNote(painter, frame, NoLinesText(*levels, frame));
+}
+
+Run CurveRun(const Run& run) {
+  Run curve = run;
+  for (RunPoint& p : curve.points) p.at.x2 = p.value;
+  curve.iterations = {};  // the rejected trial's value is not recorded
+  if (run.outside) {
+    curve.outside.reset();
+    try {
+      const std::optional<double> value =
+          engine::Objective(run.function, {run.outside->x1, 0, 0, 0, 0});
+      if (value && std::isfinite(*value)) curve.outside = XY{run.outside->x1, *value};
+    } catch (const runtime::Exception&) {  // beyond the double range: no cross
+    }
+  }
+  return curve;
+}
+
+namespace {
+
+// A run of one coordinate: the function along x1 with the path on it.
+void PaintCurveMap(QPainter& painter, const Run& run, QSize size) {
+  const Frame frame = MapFrame(run, size);
+  const QRectF& area = frame.area;
+  PaintTitle(painter, run, size, {});
+  const Curve curve = Curve::Compute(run.function, frame.data.xMin, frame.data.xMax,
+                                     std::max(2, static_cast<int>(area.width() * 2)));
+  const Run onCurve = CurveRun(run);
+  painter.save();
+  painter.setClipRect(area);
+  PaintCurve(painter, frame, curve);
+  PaintInterval(painter, frame, run);
+  painter.restore();
+  PaintPath(painter, frame, onCurve);
+  PaintMarkers(painter, frame, onCurve);
+  PaintPointNumbers(painter, PlacePointNumbers(onCurve, frame), run.last());
+  if (curve.pieces().empty()) {
+    PaintNoLinesNote(painter, frame,
+                     QStringLiteral("кривая не построена: U не вычисляется на этой карте "
+                                    "(значения вне диапазона чисел)"));
+  }
+  PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"));
+  const double left = area.right() + 24;
+  PaintMapLegend(painter, run, left, area.top(), size.width() - 14 - left, {}, {});
+}
+
+}  // namespace
+
 void PaintMap(QPainter& painter, const Run& run, QSize size) {
   if (run.points.empty()) return;
+  if (run.varCount == 1) {
+    PaintCurveMap(painter, run, size);
+    return;
+  }
   const Frame frame = MapFrame(run, size);
   const QRectF& area = frame.area;
   PaintTitle(painter, run, size, {});
 
-  const LevelMap levels = Levels(run, frame, kMapLevels);
-  const std::vector<QColor> colors = LevelColors(levels.levels().size());
-  levels.Paint(painter, frame, colors, 1.2);
-  PaintInterval(painter, frame, run);
+  const LevelMap levels = MapLevels(run, frame.data, LevelMap::Nodes(area.width(), kCellPixels),
+                                    LevelMap::Nodes(area.height(), kCellPixels));
+  const std::vector<QColor> colors = ViridisColors(levels.levels().size());
+  levels.Paint(painter, frame, colors, kLevelWidth);
 
   const PointNumbers numbers = PlacePointNumbers(run, frame);
   const std::optional<Inset> inset = PlanInset(run, frame, numbers);
+  std::vector<QRectF> keepClear = numbers.boxes;
+  if (inset) {
+    keepClear.push_back(inset->box.adjusted(-4, -4, 4, 4));
+    const DataRect& d = inset->frame.data;
+    keepClear.push_back(QRectF(frame.ToPixel(d.xMin, d.yMax), frame.ToPixel(d.xMax, d.yMin)));
+  }
+  PaintLevelLabels(
+      painter,
+      PlaceLevelLabels(levels, frame, run, LevelLabelTexts(run, levels.levels(), '.'), keepClear),
+      colors);
+  PaintInterval(painter, frame, run);
+
   if (inset) PaintInsetOutline(painter, frame, *inset);
   PaintPath(painter, frame, run);
   PaintMarkers(painter, frame, run);
   PaintPointNumbers(painter, numbers, run.last());
   if (inset) PaintInset(painter, run, *inset);
+  PaintNoLinesNote(painter, frame, NoLinesText(levels, frame));
 
   PaintMapAxes(painter, frame);
   const double left = area.right() + 24;

@@ -6,23 +6,21 @@
 // PaintMap draws the picture that --map writes. The map window draws the same layers through
 // a Frame of its own (the view it zoomed or panned to) and the replay over them:
 //   const plot::Frame frame{area, view};                  // FitMap(MapExtent(run), area) at first
-//   const auto levels = plot::LevelMap::Compute(run.function, slackRect, columns, rows,
-//                                               plot::kMapLevels);   // once per run
-//   levels.Paint(p, frame, plot::LevelColors(levels.levels().size()), 1.2);
-//   plot::PaintInterval(p, frame, run);
-//   plot::PaintPath(p, frame, run);
-//   plot::PaintMarkers(p, frame, run);
-//   plot::PaintPointNumbers(p, plot::PlacePointNumbers(run, frame), run.last());
-//   plot::PaintMapAxes(p, frame, decimal);
+//   const auto levels = plot::MapLevels(run, slackRect, columns, rows);  // the run's levels
+//   plot::PaintMapLayers(p, frame, run, &levels, plot::ViridisColors(n), decimal, !zoomed);
+//   plot::PaintMapAxes(p, frame, decimal);                // ticks chosen anew for the view
 //   plot::PaintMapLegend(p, run, left, top, width, levels.levels(), colours, decimal);
 //   plot::PaintHighlight(p, frame, run, highlight);        // replay.h
 //   plot::PaintIteration(p, frame, run, k, decimal);
+// The levels are RunLevels(run) (maplevels.h): the same in every window and picture of a run.
 // PaintMap adds the title and, where the path's end is crowded, the magnified inset. For a
-// run of one coordinate the window draws the function along x1 (curve.h) instead of the
-// level lines.
+// run of one coordinate both draw the function along x1 (curve.h) instead of the level lines.
 #pragma once
 
+#include <QColor>
 #include <QSize>
+#include <QString>
+#include <vector>
 
 #include "plot/axes.h"
 #include "plot/frame.h"
@@ -37,12 +35,31 @@ namespace plot {
 
 inline constexpr QSize kMapSize{1000, 760};  // minimizer-cli --map
 inline constexpr int kMapLevels = 16;
+inline constexpr double kLevelWidth = 1.4;  // pen of the level lines
+
+// The level lines of a run's map over `rect` sampled at columns × rows nodes, at the run's own
+// levels (RunLevels): the same for every picture and window size of the run.
+LevelMap MapLevels(const Run& run, const DataRect& rect, int columns, int rows);
+
+// The map's layers through `frame`, as the map window draws them under its replay: the level
+// lines (when given) in `colors` with their values written on a few, the interval, the path
+// with its marks and numbers, and a word on why there are no lines when none is seen.
+void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const LevelMap* levels,
+                    const std::vector<QColor>& colors, char decimal, bool onePolyline = true);
+
+// Why a map shows no level line, or empty when some line crosses the frame's data.
+QString NoLinesText(const LevelMap& levels, const Frame& frame);
+
+// The run of one coordinate as its curve map draws it: each point at (x1, U), the candidate
+// that left at (x1, U) where U has a value there, no rejected trial.
+Run CurveRun(const Run& run);
 
 // The search interval, dashed: a rectangle, or the two ends of x1 when only x1 is in use;
 // nothing for a run without coordinates. Clipped at the frame's area.
 void PaintInterval(QPainter& painter, const Frame& frame, const Run& run);
 
-// The whole picture of `size` on a white background already painted: what --map writes.
+// The whole picture of `size` on a white background already painted: what --map writes. For a
+// run of one coordinate, the function along x1 (curve.h) with the path on it.
 void PaintMap(QPainter& painter, const Run& run, QSize size);
 
 }  // namespace plot

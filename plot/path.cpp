@@ -125,29 +125,88 @@ PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
     if (Finite(*px.rejected)) room.Take(Around(*px.rejected, kRejectedRadius + 1));
     segment(run.points[run.RejectedFrom()].at, *run.FirstRejected());
   }
-  std::vector<int> order{0};
-  if (last > 0) order.push_back(last);
-  if (px.outside) order.push_back(last + 1);
-  for (int j = 1; j < last; ++j) order.push_back(j);
-
   numbers.numbered.assign(px.points.size(), false);
   const QFontMetricsF metrics(PictureFont(12, true));
-  for (int j : order) {
+  // A number's box lies nearer its own point than any other point shown, except points so
+  // close to its own that their dots touch (no place tells those apart).
+  constexpr double kTouching = 2 * kDotRadius + 2;
+  auto nearest = [&](int j, QPointF at) {
+    return [&, j, at](const QRectF& box) {
+      const QPointF c = box.center();
+      const double own = QLineF(c, at).length();
+      for (size_t n = 0; n < px.points.size(); ++n) {
+        const QPointF& other = px.points[n];
+        if (static_cast<int>(n) != j && Finite(other) && QLineF(c, other).length() < own &&
+            QLineF(at, other).length() >= kTouching) {
+          return false;
+        }
+      }
+      return true;
+    };
+  };
+  auto place = [&](LabelRoom& into, PointNumbers& to, int j) {
     const QPointF at = j <= last ? px.points[j] : *px.outside;
-    if (!Shown(frame, at)) continue;
+    if (!Shown(frame, at)) return true;  // nothing to number here
     const double radius = j > last    ? kCrossHalf + 1
                           : j == last ? std::max(starRadius, startRadius)
                           : j == 0    ? startRadius
                                       : kDotRadius;
     const QSizeF box(metrics.horizontalAdvance(QString::number(j)) + 4, metrics.height());
-    const std::optional<QRectF> place = PlaceLabel(room, at, radius, box);
-    if (!place) continue;
-    room.Take(*place);
-    if (j <= last) numbers.numbered[j] = true;
-    numbers.boxes.push_back(*place);
-    numbers.numbers.push_back(j);
+    const std::optional<QRectF> spot = PlaceLabel(into, at, radius, box, nearest(j, at));
+    if (!spot) return false;
+    into.Take(*spot);
+    if (j <= last) to.numbered[j] = true;
+    to.boxes.push_back(*spot);
+    to.numbers.push_back(j);
+    return true;
+  };
+  // The start, the last point and the candidate that left first.
+  place(room, numbers, 0);
+  if (last > 0) place(room, numbers, last);
+  if (px.outside) place(room, numbers, last + 1);
+
+  // Then every k-th point, one k for the whole path: the smallest k whose numbers all find
+  // room, or whose first failure leaves only a tail small enough for the inset to show.
+  const double tailLimit = std::min(frame.area.width(), frame.area.height()) * kInsetShare /
+                           (kInsetLeast * kInsetPadding);
+  auto tailSide = [&](int from) {
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (int j = from; j <= last; ++j) {
+      if (!Finite(px.points[j])) continue;
+      left = std::min(left, px.points[j].x());
+      right = std::max(right, px.points[j].x());
+      top = std::min(top, px.points[j].y());
+      bottom = std::max(bottom, px.points[j].y());
+    }
+    return right < left ? 0.0 : std::max(right - left, bottom - top);
+  };
+  PointNumbers chosen = numbers;
+  for (int every : {1, 2, 5, 10, 20, 50, 100}) {
+    LabelRoom trial = room;
+    PointNumbers attempt = numbers;
+    attempt.every = every;
+    int failed = -1;
+    for (int j = every; j < last; j += every) {
+      if (!place(trial, attempt, j)) {
+        failed = j;
+        break;
+      }
+    }
+    chosen = attempt;
+    if (failed < 0) break;
+    chosen.crowdedFrom = std::max(0, failed - every);
+    if (tailSide(chosen.crowdedFrom) <= tailLimit) break;
   }
-  return numbers;
+  // Whatever the numbers, an end whose last points stand closer than their dots is crowded.
+  int close = last;
+  while (close > 0 && Finite(px.points[close]) && Finite(px.points[close - 1]) &&
+         QLineF(px.points[close], px.points[close - 1]).length() < kTouching) {
+    --close;
+  }
+  if (last - close >= 3 && (chosen.crowdedFrom < 0 || close < chosen.crowdedFrom)) {
+    chosen.crowdedFrom = close;
+  }
+  return chosen;
 }
 
 void PaintPointNumbers(QPainter& painter, const PointNumbers& numbers, int last) {

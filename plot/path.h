@@ -24,13 +24,26 @@ void PaintPath(QPainter& painter, const Frame& frame, const Run& run, bool onePo
 // The start's circle, the last point's star, the candidate's cross and the rejected trial.
 void PaintMarkers(QPainter& painter, const Frame& frame, const Run& run);
 
+// A magnified inset of a crowded end takes this share of the plot's shorter side, and is drawn
+// only where it magnifies at least kInsetLeast times the crowded points with kInsetPadding of
+// room round them.
+inline constexpr double kInsetShare = 0.38;
+inline constexpr double kInsetLeast = 3;
+inline constexpr double kInsetPadding = 1.3;
+
 // Where the points' numbers go: the start, the last point and the candidate that left first,
-// then the others in their order, each beside its mark where it covers no mark, no segment of
-// the path, no number placed before and nothing of keepClear. Candidate's number is last + 1.
+// then every k-th point (one k for the whole path: the smallest of 1, 2, 5, 10, 20, 50, 100
+// whose numbers all find room, or whose numbers stop only where the rest of the path is small
+// enough for an inset), each beside its mark where it covers no mark, no segment of the path,
+// no number placed before and nothing of keepClear, and nearer its own point than any other.
+// The candidate's number is last + 1. The end is crowded from the point where the numbers
+// stop, or from where the last points (at least three) stand closer than their dots.
 struct PointNumbers {
   std::vector<bool> numbered;  // for points 0 ... last
   std::vector<QRectF> boxes;   // in pixels
   std::vector<int> numbers;    // the number written in each box
+  int every = 1;               // k
+  int crowdedFrom = -1;        // the first point of the crowded end; -1: not crowded
 };
 PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
                                const std::vector<QRectF>& keepClear = {});

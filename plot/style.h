@@ -18,6 +18,7 @@ inline const QColor kLast{0x1f, 0x3f, 0x9a};       // the last point's star
 inline const QColor kOutside{0xe0, 0x6c, 0x00};    // the candidate that left the interval
 inline const QColor kRejected{0x80, 0x80, 0x80};   // the first rejected trial
 inline const QColor kInterval{0x44, 0x44, 0x44};   // the search interval
+inline const QColor kCurve{0x3a, 0x55, 0x9a};      // U(x1) of a run of one coordinate
 
 // The replay of an iteration and what the main window chose.
 inline const QColor kTrialRejected{0xd0, 0x10, 0x10};      // a trial the halving rejected

@@ -10,6 +10,7 @@
 #include "plot/axes.h"
 #include "plot/legend.h"
 #include "plot/map.h"
+#include "plot/maplevels.h"
 #include "plot/path.h"
 #include "plot/style.h"
 #include "plot/ticks.h"
@@ -64,15 +65,14 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
       const plot::DataRect x = plot::MapExtent(r);
       curve_ = plot::Curve::Compute(r.function, x.xMin, x.xMax,
                                     std::max(2, static_cast<int>(area.width() * 1.5)));
-      extent_ = plot::CurveExtent(r, *curve_);
+      extent_ = plot::CurveExtent(r);
     } else {
       extent_ = plot::MapExtent(r);
       const double share = 1 + 2 * static_cast<double>(kLevelSlack);
-      levels_ =
-          plot::LevelMap::Compute(r.function, Widened(plot::FitMap(extent_, area), kLevelSlack),
-                                  plot::LevelMap::Nodes(area.width() * share),
-                                  plot::LevelMap::Nodes(area.height() * share), plot::kMapLevels);
-      colors_ = plot::LevelColors(levels_->levels().size());
+      levels_ = plot::MapLevels(r, Widened(plot::FitMap(extent_, area), kLevelSlack),
+                                plot::LevelMap::Nodes(area.width() * share),
+                                plot::LevelMap::Nodes(area.height() * share));
+      colors_ = plot::ViridisColors(levels_->levels().size());
     }
     ++levelComputations_;
   }
@@ -138,18 +138,13 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
     plot::PaintCurve(painter, frame, *curve_);
     plot::PaintCurvePoints(painter, frame, r);
   } else {
-    if (levels_) levels_->Paint(painter, frame, colors_, 1.2);
-    plot::PaintInterval(painter, frame, r);
-    plot::PaintPath(painter, frame, r, !zoomed_);
-    plot::PaintMarkers(painter, frame, r);
-    plot::PaintPointNumbers(painter, plot::PlacePointNumbers(r, frame), r.last());
+    plot::PaintMapLayers(painter, frame, r, levels_ ? &*levels_ : nullptr, colors_,
+                         form1::DecimalSeparator, !zoomed_);
   }
   painter.restore();
   if (curve_) {
-    const plot::Ticks x = plot::NiceTicks(frame.data.xMin, frame.data.xMax, 8);
-    const plot::Ticks y = plot::NiceTicks(frame.data.yMin, frame.data.yMax, 6);
-    plot::PaintAxes(painter, frame, x, y, plot::ChooseTickStyle({&x}), plot::ChooseTickStyle({&y}),
-                    QStringLiteral("x1"), QStringLiteral("U"), form1::DecimalSeparator);
+    plot::PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"),
+                          form1::DecimalSeparator);
   } else {
     plot::PaintMapAxes(painter, frame, form1::DecimalSeparator);
   }

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPolygonF>
 #include <QTransform>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +27,7 @@
 
 #include "cli/companion.h"
 #include "engine/descent.h"
+#include "engine/functions.h"
 #include "engine/run.h"
 #include "plot/run.h"
 
@@ -71,12 +76,38 @@ Outcome RunWithPictures(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
+// A text of an SVG where it is drawn: its baseline's start in its own coordinates, the
+// transform of its group, and its font.
+struct SvgText {
+  QString text;
+  QPointF at;
+  QTransform transform;
+  QString family;
+  double size = 0;
+  bool bold = false;
+
+  // The text's box, in the picture's pixels, as Qt's metrics of its font measure it.
+  QPolygonF Box() const {
+    QFont font(family);
+    font.setPixelSize(static_cast<int>(std::lround(size)));
+    font.setBold(bold);
+    const QFontMetricsF metrics(font);
+    const QRectF local(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(text),
+                       metrics.ascent() + metrics.descent());
+    return transform.map(QPolygonF(local));
+  }
+  bool Rotated() const { return transform.m12() != 0 || transform.m21() != 0; }
+};
+
 // The drawn shapes of an SVG with the transforms of their groups applied.
 struct Svg {
   QSizeF viewBox;
   std::vector<std::vector<QPointF>> polylines;
   std::vector<std::pair<QPointF, double>> circles;  // centre, radius
   std::vector<QString> texts;
+  std::vector<SvgText> placed;  // the same texts with their places
+  // The vertices of the <path>s drawn with each stroke colour ("#3a559a").
+  std::map<QString, std::vector<QPointF>> strokes;
 };
 
 QTransform ParseMatrix(QStringView text) {
@@ -92,9 +123,13 @@ Svg ReadSvg(const std::string& path) {
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
   QXmlStreamReader xml(&file);
   std::vector<QTransform> transforms{QTransform()};
+  std::vector<QString> strokes{QString()};
   while (!xml.atEnd()) {
     const QXmlStreamReader::TokenType token = xml.readNext();
-    if (token == QXmlStreamReader::EndElement && xml.name() == u"g") transforms.pop_back();
+    if (token == QXmlStreamReader::EndElement && xml.name() == u"g") {
+      transforms.pop_back();
+      strokes.pop_back();
+    }
     if (token != QXmlStreamReader::StartElement) continue;
     const QXmlStreamAttributes a = xml.attributes();
     const QTransform& t = transforms.back();
@@ -104,6 +139,15 @@ Svg ReadSvg(const std::string& path) {
       svg.viewBox = QSizeF(box.value(2).toDouble(), box.value(3).toDouble());
     } else if (xml.name() == u"g") {
       transforms.push_back(ParseMatrix(a.value(QLatin1String("transform"))) * t);
+      strokes.push_back(a.value(QLatin1String("stroke")).toString());
+    } else if (xml.name() == u"path") {
+      // "M x,y L x,y ..." as QSvgGenerator writes a painter path of lines.
+      std::vector<QPointF>& into = svg.strokes[strokes.back()];
+      for (QString pair : a.value(QLatin1String("d")).toString().split(u' ', Qt::SkipEmptyParts)) {
+        if (pair.front().isLetter()) pair.remove(0, 1);
+        const QStringList xy = pair.split(u',');
+        if (xy.size() == 2) into.push_back(t.map(QPointF(xy[0].toDouble(), xy[1].toDouble())));
+      }
     } else if (xml.name() == u"polyline") {
       std::vector<QPointF> points;
       for (const QString& pair :
@@ -117,7 +161,16 @@ Svg ReadSvg(const std::string& path) {
                            a.value(QLatin1String("cy")).toDouble());
       svg.circles.emplace_back(t.map(centre), a.value(QLatin1String("r")).toDouble());
     } else if (xml.name() == u"text") {
-      svg.texts.push_back(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+      SvgText text;
+      text.at =
+          QPointF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble());
+      text.transform = t;
+      text.family = a.value(QLatin1String("font-family")).toString();
+      text.size = a.value(QLatin1String("font-size")).toDouble();
+      text.bold = a.value(QLatin1String("font-weight")).toInt() >= 600;
+      text.text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+      svg.texts.push_back(text.text);
+      svg.placed.push_back(text);
     }
   }
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -148,7 +201,8 @@ bool Shows(const PlotFrame& frame, double x, double y) {
 struct MapCase {
   const char* name;
   std::vector<std::string> args;
-  int lastPoint;  // the hand-checked length of the run
+  int lastPoint;     // the hand-checked length of the run
+  const char* mark;  // the legend's name of the last point
 };
 
 class MapSvg : public ::testing::TestWithParam<MapCase> {};
@@ -167,7 +221,8 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
   const PlotFrame frame = MapFrame(kMapSize, function);
   const int points = engine::LastPoint + 1;
 
-  // One point is a marked dot and no line; otherwise the one polyline is the path.
+  // One point is a marked dot and no line; otherwise the one polyline is the path, for a run
+  // of one coordinate on the curve U(x1).
   if (points == 1) {
     EXPECT_TRUE(svg.polylines.empty());
   } else {
@@ -178,14 +233,18 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
       const QPointF at = frame.ToData(path[j]);
       const double x1 = engine::VarCount > 0 ? engine::Trajectory[j][0] : 0.0;
       EXPECT_NEAR(at.x(), x1, Tolerance(frame, true)) << "point " << j;
-      const double x2 = engine::VarCount > 1 ? engine::Trajectory[j][1] : 0.0;
+      const double x2 = engine::VarCount > 1    ? engine::Trajectory[j][1]
+                        : engine::VarCount == 1 ? engine::Trajectory[j][2]
+                                                : 0.0;
       EXPECT_NEAR(at.y(), x2, Tolerance(frame, false)) << "point " << j;
     }
   }
 
   // A dot on every point, the start's circle among them.
   const QPointF start =
-      frame.ToPixel(Coordinate(engine::StartPoint, 0), Coordinate(engine::StartPoint, 1));
+      engine::VarCount == 1
+          ? frame.ToPixel(Coordinate(engine::StartPoint, 0), engine::Trajectory[0][2])
+          : frame.ToPixel(Coordinate(engine::StartPoint, 0), Coordinate(engine::StartPoint, 1));
   int dotsAtStart = 0;
   for (const auto& [centre, radius] : svg.circles) {
     if (QLineF(centre, start).length() < 1e-2) ++dotsAtStart;
@@ -196,43 +255,284 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
   // The shown area holds every stored point, the candidate that left and the first rejection.
   for (int j = 0; j < points; ++j) {
     const double x1 = engine::VarCount > 0 ? engine::Trajectory[j][0] : 0.0;
-    const double x2 = engine::VarCount > 1 ? engine::Trajectory[j][1] : 0.0;
+    const double x2 = engine::VarCount > 1    ? engine::Trajectory[j][1]
+                      : engine::VarCount == 1 ? engine::Trajectory[j][2]
+                                              : 0.0;
     EXPECT_TRUE(Shows(frame, x1, x2)) << "point " << j;
   }
-  if (!engine::InRange) {
+  if (!engine::InRange && engine::VarCount != 1) {
     EXPECT_TRUE(Shows(frame, Coordinate(engine::X, 0), Coordinate(engine::X, 1)));
   }
-  if (engine::Iterations.firstRejected) {
+  if (engine::Iterations.firstRejected && engine::VarCount != 1) {
     const engine::Vector& r = *engine::Iterations.firstRejected;
     EXPECT_TRUE(Shows(frame, Coordinate(r, 0), Coordinate(r, 1)));
   }
 
   EXPECT_TRUE(HasText(svg, QString::fromUtf8(engine::FuncText[function])));
-  const QString mark = engine::InRange ? QStringLiteral("%1 — минимум").arg(engine::LastPoint)
-                                       : QStringLiteral("следующая точка вне диапазона");
+  const QString mark = QString::number(engine::LastPoint) + QString::fromUtf8(GetParam().mark);
   EXPECT_TRUE(HasText(svg, mark)) << mark.toStdString();
 }
 
 const MapCase kMapCases[] = {
-    {"squares_defaults", {"--function", "2"}, 23},
-    {"mixed_defaults", {"--function", "1"}, 16},
-    {"cubic_defaults", {"--function", "0"}, 13},
-    {"one_variable", {"--function", "2", "--vars", "1"}, 21},
-    {"no_variables", {"--function", "2", "--vars", "0"}, 1},
+    {"squares_defaults", {"--function", "2"}, 23, " — минимум"},
+    {"mixed_defaults", {"--function", "1"}, 16, " — минимум"},
+    {"cubic_defaults", {"--function", "0"}, 13, " — минимум"},
+    {"one_variable", {"--function", "2", "--vars", "1"}, 21, " — минимум"},
+    {"no_variables", {"--function", "2", "--vars", "0"}, 1, " — минимум"},
     {"first_candidate_outside",
      {"--function", "1", "--start", "0.5", "0.5", "--low", "0", "0", "--high", "1", "1", "--step",
       "0.5"},
-     0},
-    {"candidate_outside_later", {"--function", "0", "--high", "0.9", "1"}, 6},
+     0,
+     " — последняя точка: следующая точка вне диапазона"},
+    {"candidate_outside_later",
+     {"--function", "0", "--high", "0.9", "1"},
+     6,
+     " — последняя точка: следующая точка вне диапазона"},
     {"halving_against_the_point_before",
      {"--function", "1", "--start", "-1.5", "1", "--low", "-3", "-3", "--high", "3", "3", "--step",
       "0.7"},
-     7},
-    {"store_full", {"--function", "2", "--step", "0.01"}, 99},
+     7,
+     " — минимум"},
+    {"store_full",
+     {"--function", "2", "--step", "0.01"},
+     99,
+     " — последняя точка: хранилище заполнено"},
+    {"point_limit",
+     {"--function", "2", "--limit", "5"},
+     5,
+     " — последняя точка: предел числа точек"},
+    {"stalled",
+     {"--function", "0", "--start", "-0.5", "1", "--low", "-100", "-100", "--high", "100", "100",
+      "--step", "1.5"},
+     2,
+     " — последняя точка: шаг больше не уменьшает U"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, MapSvg, ::testing::ValuesIn(kMapCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- What the map's numbers tell a reader --------------------------------------------------
+
+// A run whose map must read right: its texts, read back from the SVG with their places.
+struct ReadCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* says;          // a text the map must hold
+  bool labelled = true;      // at least three lines carry their value
+  bool levelsOnPath = true;  // most levels lie between the path's first and last values
+};
+
+class MapReads : public ::testing::TestWithParam<ReadCase> {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> args = GetParam().args;
+    args.insert(args.end(), {"--map", dir_ / "map.svg"});
+    const Outcome run = RunWithPictures(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    svg_ = ReadSvg(dir_ / "map.svg");
+    run_ = engine::RecordRun(std::stoi(GetParam().args[1]));
+  }
+
+  // The legend's level values, highest first: the 12-pixel texts under its heading.
+  std::vector<SvgText> LegendLevels() const {
+    const QRectF area = plot::MapArea(kMapSize);
+    double heading = -1;
+    for (const SvgText& t : svg_.placed) {
+      // Qt may write the Latin "U" as a text of its own.
+      const QString text = t.text.trimmed();
+      if (text == QStringLiteral("линии уровня U") || text == QStringLiteral("линии уровня")) {
+        heading = t.at.y();
+      }
+    }
+    std::vector<SvgText> levels;
+    for (const SvgText& t : svg_.placed) {
+      if (heading > 0 && t.at.x() > area.right() && t.at.y() > heading && t.size == 12 && !t.bold)
+        levels.push_back(t);
+    }
+    // Column after column, each from the top.
+    std::stable_sort(levels.begin(), levels.end(), [](const SvgText& a, const SvgText& b) {
+      return a.at.x() != b.at.x() ? a.at.x() < b.at.x() : a.at.y() < b.at.y();
+    });
+    return levels;
+  }
+
+  TempDir dir_;
+  Svg svg_;
+  plot::Run run_;
+  cli::pictures::OffscreenGui gui_;  // for the fonts' metrics
+};
+
+bool Overlap(const QPolygonF& a, const QPolygonF& b) { return a.intersects(b); }
+
+TEST_P(MapReads, TickLabelsNeitherCollideNorLeaveThePicture) {
+  const QRectF area = plot::MapArea(kMapSize);
+  const QRectF picture(QPointF(0, 0), svg_.viewBox);
+  std::vector<QPolygonF> xLabels, yLabels;
+  for (const SvgText& t : svg_.placed) {
+    const QRectF box = t.Box().boundingRect();
+    EXPECT_TRUE(picture.contains(box)) << t.text.toStdString() << " leaves the picture";
+    if (t.size != 13 || t.bold) continue;
+    if (std::fabs(box.top() - (area.bottom() + 8)) < 2 && box.right() <= area.right() + 60) {
+      xLabels.push_back(t.Box());
+    }
+    if (std::fabs(box.right() - (area.left() - 8)) < 2) yLabels.push_back(t.Box());
+  }
+  EXPECT_GE(xLabels.size(), 2u);
+  EXPECT_GE(yLabels.size(), 2u);
+  for (const auto* labels : {&xLabels, &yLabels}) {
+    for (size_t a = 0; a < labels->size(); ++a) {
+      for (size_t b = a + 1; b < labels->size(); ++b) {
+        EXPECT_FALSE(Overlap((*labels)[a], (*labels)[b]))
+            << "tick labels " << a << " and " << b << " overlap";
+      }
+    }
+  }
+}
+
+TEST_P(MapReads, LegendLevelsDifferAsPrintedAndLieWhereThePathGoes) {
+  const std::vector<SvgText> legend = LegendLevels();
+  if (!GetParam().labelled) {
+    EXPECT_TRUE(legend.empty());
+    return;
+  }
+  ASSERT_GE(legend.size(), 6u);
+  std::vector<double> printed;
+  for (const SvgText& t : legend) printed.push_back(t.text.toDouble());
+  for (size_t k = 1; k < printed.size(); ++k) {
+    EXPECT_LT(printed[k], printed[k - 1])
+        << legend[k - 1].text.toStdString() << " then " << legend[k].text.toStdString();
+  }
+  if (!GetParam().levelsOnPath) return;
+  const double first = run_.points.front().value, last = run_.points.back().value;
+  int between = 0, nearEnd = 0, nearStart = 0;
+  for (double v : printed) {
+    if (v < last || v > first) continue;
+    ++between;
+    (v < (first + last) / 2 ? nearEnd : nearStart)++;
+  }
+  EXPECT_GE(2 * between, static_cast<int>(printed.size())) << "most levels where the path goes";
+  EXPECT_GE(nearEnd, nearStart) << "the levels crowd towards the path's end";
+  EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [&](double v) {
+    return v > last && v <= last + (first - last) / 10;
+  })) << "a ring round the last point, just above its value";
+}
+
+TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
+  const std::vector<SvgText> legend = LegendLevels();
+  std::set<QString> values;
+  for (const SvgText& t : legend) values.insert(t.text);
+  std::vector<SvgText> labels;
+  for (const SvgText& t : svg_.placed) {
+    if (t.size == 11 && values.count(t.text)) labels.push_back(t);
+  }
+  std::set<QString> labelled;
+  for (const SvgText& t : labels) labelled.insert(t.text);
+  if (GetParam().labelled) {
+    EXPECT_GE(labelled.size(), 3u);
+  } else {
+    EXPECT_TRUE(labels.empty());
+  }
+
+  // The path's points and the points' numbers (bold 12-pixel integers inside the plot).
+  const QRectF area = plot::MapArea(kMapSize);
+  std::vector<QPointF> points;
+  for (const auto& line : svg_.polylines) points.insert(points.end(), line.begin(), line.end());
+  std::vector<QPolygonF> numbers;
+  for (const SvgText& t : svg_.placed) {
+    bool integer = false;
+    t.text.toInt(&integer);
+    if (integer && t.bold && t.size == 12 && area.contains(t.Box().boundingRect())) {
+      numbers.push_back(t.Box());
+    }
+  }
+  for (const SvgText& label : labels) {
+    const QPolygonF box = label.Box();
+    for (const QPointF& p : points) {
+      EXPECT_FALSE(box.containsPoint(p, Qt::OddEvenFill))
+          << label.text.toStdString() << " covers a point of the path";
+    }
+    for (const QPolygonF& number : numbers) {
+      EXPECT_FALSE(Overlap(box, number)) << label.text.toStdString() << " covers a number";
+    }
+    for (const SvgText& other : labels) {
+      if (&other != &label) {
+        EXPECT_FALSE(Overlap(box, other.Box())) << "labels overlap";
+      }
+    }
+  }
+}
+
+TEST_P(MapReads, SaysWhatTheRunNeedsSaid) {
+  EXPECT_TRUE(HasText(svg_, QString::fromUtf8(GetParam().says))) << GetParam().says;
+}
+
+const ReadCase kReadCases[] = {
+    {.name = "squares_defaults", .args = {"--function", "2"}, .says = "23 — минимум"},
+    {.name = "cubic_wide_interval",
+     .args = {"--function", "0", "--start", "-0.4", "-0.8", "--low", "-3", "-3", "--high", "3", "3",
+              "--step", "0.5"},
+     .says = "— минимум"},
+    {.name = "squares_large_numbers",
+     .args = {"--function", "2", "--start", "1.7e6", "-3e5", "--low", "-5e5", "-4e5", "--high",
+              "2e6", "1e5", "--step", "0.2"},
+     .says = "×10"},
+    {.name = "around_one_within_1e_4",
+     .args = {"--function", "2", "--start", "1", "1", "--low", "0.9999", "0.9999", "--high",
+              "1.0001", "1.0001", "--step", "1e-12", "--limit", "3"},
+     .says = "3 — последняя точка: предел числа точек",
+     .levelsOnPath = false},
+    {.name = "around_one_within_1e_9",
+     .args = {"--function", "2", "--start", "1", "1", "--low", "0.999999999", "0.999999999",
+              "--high", "1.000000001", "1.000000001", "--step", "1e-12", "--limit", "5"},
+     .says = "1 + …×10",
+     .levelsOnPath = false},
+    {.name = "cubic_narrow_range",
+     .args = {"--function", "0", "--start", "0.9995", "1.0005", "--low", "0.999", "0.999", "--high",
+              "1.001", "1.001", "--tolerance", "1e-6"},
+     .says = "— минимум"},
+    {.name = "store_full",
+     .args = {"--function", "2", "--step", "0.01"},
+     .says = "99 — последняя точка: хранилище заполнено"},
+    {.name = "unequal_scales",
+     .args = {"--function", "2", "--start", "0.08", "-0.9", "--low", "-0.1", "-1", "--high", "0.1",
+              "1"},
+     .says = "масштаб x1 : x2 = 10.3 : 1"},
+    {.name = "range_exit",
+     .args = {"--function", "0", "--high", "0.9", "1"},
+     .says = "7 — точка, вышедшая из диапазона (не сохранена)"},
+    {.name = "beyond_the_function_s_range",
+     .args = {"--function", "2", "--low", "-1e300", "-1e300", "--high", "1e300", "1e300"},
+     .says = "линии уровня не построены",
+     .labelled = false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, MapReads, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A run of one coordinate: the map is the curve U(x1), its vertices on the function, and the
+// path on it.
+TEST(MapCurve, OneVariableDrawsTheFunctionAlongX1) {
+  TempDir dir;
+  const Outcome run = RunWithPictures({"--function", "0", "--vars", "1", "--map", dir / "map.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Svg svg = ReadSvg(dir / "map.svg");
+  const PlotFrame frame = MapFrame(kMapSize, 0);
+  const auto curve = svg.strokes.find(QStringLiteral("#3a559a"));
+  ASSERT_NE(curve, svg.strokes.end());
+  size_t inside = 0;
+  for (const QPointF& p : curve->second) {
+    if (!frame.area.adjusted(1, 1, -1, -1).contains(p)) continue;
+    ++inside;
+    const QPointF at = frame.ToData(p);
+    const double u = *engine::Objective(0, {at.x(), 0, 0, 0, 0});
+    // The x of a vertex is read to a thousandth of a pixel; the slope carries that into U.
+    const double slope = std::fabs(*engine::Objective(0, {at.x() + 1e-6, 0, 0, 0, 0}) - u) / 1e-6;
+    EXPECT_NEAR(at.y(), u, Tolerance(frame, false) + slope * Tolerance(frame, true)) << at.x();
+  }
+  EXPECT_GT(inside, 200u);
+  EXPECT_TRUE(HasText(svg, QStringLiteral("U(x1) при x2 = 0")));
+  EXPECT_FALSE(HasText(svg, QStringLiteral("линии уровня U")));
+}
 
 // ---- The value chart ------------------------------------------------------------------------
 

@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: MIT
+#include "plot/levellabels.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "plot/markers.h"
+#include "plot/style.h"
+
+namespace plot {
+
+namespace {
+
+constexpr double kSpacing = 16;    // between candidate places along a line, pixels
+constexpr double kBend = 2.0;      // how far a line may leave the label's chord, pixels
+constexpr double kPathRoom = 4;    // kept between a label and the path's points and segments
+constexpr double kLineRoom = 1.5;  // kept between a label and the neighbouring lines
+
+// A candidate place in the label's own coordinates: x along the text, y across, (0, 0) at the
+// centre, the box [-w/2, w/2] × [-h/2, h/2].
+struct Place {
+  QPointF centre;
+  double angle = 0;  // radians
+  double cosine = 1, sine = 0;
+  double w = 0, h = 0;
+  double score = 0;
+
+  QPointF Local(QPointF p) const {
+    const double dx = p.x() - centre.x(), dy = p.y() - centre.y();
+    return {dx * cosine + dy * sine, -dx * sine + dy * cosine};
+  }
+  bool Covers(QPointF p, double margin) const {
+    const QPointF q = Local(p);
+    return std::fabs(q.x()) <= w / 2 + margin && std::fabs(q.y()) <= h / 2 + margin;
+  }
+  std::array<QPointF, 4> Corners() const {
+    std::array<QPointF, 4> corners;
+    const double xs[] = {-w / 2, w / 2, w / 2, -w / 2}, ys[] = {-h / 2, -h / 2, h / 2, h / 2};
+    for (int k = 0; k < 4; ++k) {
+      corners[k] = centre + QPointF(xs[k] * cosine - ys[k] * sine, xs[k] * sine + ys[k] * cosine);
+    }
+    return corners;
+  }
+  // Whether the segment a-b comes within `margin` of the box (Liang-Barsky on the widened box).
+  bool Crosses(QPointF a, QPointF b, double margin) const {
+    const QPointF p = Local(a), q = Local(b);
+    const double dx = q.x() - p.x(), dy = q.y() - p.y();
+    const double hx = w / 2 + margin, hy = h / 2 + margin;
+    double t0 = 0, t1 = 1;
+    const double ps[] = {-dx, dx, -dy, dy};
+    const double qs[] = {p.x() + hx, hx - p.x(), p.y() + hy, hy - p.y()};
+    for (int k = 0; k < 4; ++k) {
+      if (ps[k] == 0) {
+        if (qs[k] < 0) return false;
+        continue;
+      }
+      const double t = qs[k] / ps[k];
+      if (ps[k] < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
+};
+
+// Whether two convex quadrilaterals overlap (separating axes of their edges).
+bool Overlap(const std::array<QPointF, 4>& a, const std::array<QPointF, 4>& b) {
+  for (const auto* shape : {&a, &b}) {
+    for (int k = 0; k < 4; ++k) {
+      const QPointF edge = (*shape)[(k + 1) % 4] - (*shape)[k];
+      const QPointF axis(-edge.y(), edge.x());
+      auto project = [&](const std::array<QPointF, 4>& s) {
+        double lo = 1e300, hi = -1e300;
+        for (const QPointF& p : s) {
+          const double v = p.x() * axis.x() + p.y() * axis.y();
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
+        }
+        return std::pair(lo, hi);
+      };
+      const auto [aLo, aHi] = project(a);
+      const auto [bLo, bHi] = project(b);
+      if (aHi < bLo || bHi < aLo) return false;
+    }
+  }
+  return true;
+}
+
+std::array<QPointF, 4> CornersOf(const QRectF& r) {
+  return {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+}
+
+// The point at arc length s along a polyline with cumulative lengths `at`.
+QPointF Along(const std::vector<QPointF>& line, const std::vector<double>& at, double s,
+              size_t& segment) {
+  while (segment + 2 < line.size() && at[segment + 1] < s) ++segment;
+  const double length = at[segment + 1] - at[segment];
+  const double t = length > 0 ? (s - at[segment]) / length : 0;
+  return line[segment] + (line[segment + 1] - line[segment]) * t;
+}
+
+bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+}  // namespace
+
+QFont LevelLabelFont() { return PictureFont(11); }
+
+QPolygonF LevelLabel::Outline() const {
+  QTransform t;
+  t.translate(centre.x(), centre.y());
+  t.rotate(angle);
+  return t.map(
+      QPolygonF(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height())));
+}
+
+std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame, const Run& run,
+                                         const std::vector<QString>& texts,
+                                         const std::vector<QRectF>& keepClear, int most) {
+  std::vector<LevelLabel> labels;
+  const size_t count = std::min(map.levels().size(), texts.size());
+  if (count == 0 || most < 1) return labels;
+  const QRectF inside = frame.area.adjusted(3, 3, -3, -3);
+
+  // The lines in pixels, only the parts near the area.
+  std::vector<std::vector<std::vector<QPointF>>> pixels(count);
+  for (size_t k = 0; k < count; ++k) {
+    for (const std::vector<QPointF>& line : map.lines(k)) {
+      std::vector<QPointF> piece;
+      for (const QPointF& d : line) {
+        const QPointF p = frame.ToPixel(d.x(), d.y());
+        if (Finite(p) && frame.area.adjusted(-20, -20, 20, 20).contains(p)) {
+          piece.push_back(p);
+        } else if (!piece.empty()) {
+          pixels[k].push_back(std::move(piece));
+          piece.clear();
+        }
+      }
+      if (piece.size() >= 2) pixels[k].push_back(std::move(piece));
+    }
+  }
+
+  // What the labels keep clear of: the path's points (with the room of their marks) and its
+  // segments, the trial and the candidate and their dashed lines.
+  std::vector<std::pair<QPointF, double>> marks;
+  std::vector<QLineF> segments;
+  const int last = run.last();
+  auto pixel = [&](const XY& p) { return frame.ToPixel(p.x1, p.x2); };
+  for (int j = 0; j <= last; ++j) {
+    const double radius = j == last ? kStarRadius : j == 0 ? kStartRadius : kDotRadius;
+    marks.emplace_back(pixel(run.points[j].at), radius);
+    if (j > 0) segments.emplace_back(pixel(run.points[j - 1].at), pixel(run.points[j].at));
+  }
+  if (run.outside) {
+    marks.emplace_back(pixel(*run.outside), kCrossHalf);
+    segments.emplace_back(pixel(run.points[last].at), pixel(*run.outside));
+  }
+  if (const auto rejected = run.FirstRejected()) {
+    marks.emplace_back(pixel(*rejected), kRejectedRadius);
+    segments.emplace_back(pixel(run.points[run.RejectedFrom()].at), pixel(*rejected));
+  }
+  std::erase_if(marks, [](const auto& m) { return !Finite(m.first); });
+  std::erase_if(segments, [](const QLineF& s) { return !Finite(s.p1()) || !Finite(s.p2()); });
+  std::vector<std::array<QPointF, 4>> taken;
+  for (const QRectF& r : keepClear) taken.push_back(CornersOf(r));
+
+  const QFont font = LevelLabelFont();
+  const QFontMetricsF metrics(font);
+  const double h = metrics.height();
+
+  auto tryLevel = [&](size_t k) {
+    const double w = metrics.horizontalAdvance(texts[k]) + 6;
+    std::vector<Place> places;
+    for (const std::vector<QPointF>& line : pixels[k]) {
+      std::vector<double> at{0};
+      for (size_t n = 1; n < line.size(); ++n) {
+        at.push_back(at.back() + QLineF(line[n - 1], line[n]).length());
+      }
+      const double total = at.back();
+      size_t from = 0, to = 0;
+      for (double s = w / 2 + 2; s + w / 2 + 2 <= total; s += kSpacing) {
+        const QPointF a = Along(line, at, s - w / 2, from);
+        const QPointF b = Along(line, at, s + w / 2, to);
+        const QLineF chord(a, b);
+        if (chord.length() < 0.9 * w) continue;
+        Place place;
+        place.centre = chord.center();
+        place.angle = std::atan2(b.y() - a.y(), b.x() - a.x());
+        if (place.angle > std::numbers::pi / 2) place.angle -= std::numbers::pi;
+        if (place.angle <= -std::numbers::pi / 2) place.angle += std::numbers::pi;
+        place.cosine = std::cos(place.angle);
+        place.sine = std::sin(place.angle);
+        place.w = w;
+        place.h = h;
+        bool straight = true;
+        for (size_t n = from + 1; n <= to && straight; ++n) {
+          straight = std::fabs(place.Local(line[n]).y()) <= kBend;
+        }
+        if (!straight) continue;
+        const auto corners = place.Corners();
+        if (!std::all_of(corners.begin(), corners.end(),
+                         [&](QPointF c) { return inside.contains(c); })) {
+          continue;
+        }
+        double nearest = 150;
+        bool clear = true;
+        for (const auto& [p, radius] : marks) {
+          if (place.Covers(p, radius + kPathRoom)) {
+            clear = false;
+            break;
+          }
+          nearest = std::min(nearest, QLineF(p, place.centre).length());
+        }
+        if (!clear) continue;
+        if (std::any_of(segments.begin(), segments.end(), [&](const QLineF& s) {
+              return place.Crosses(s.p1(), s.p2(), kPathRoom);
+            })) {
+          continue;
+        }
+        if (std::any_of(taken.begin(), taken.end(),
+                        [&](const auto& t) { return Overlap(corners, t); })) {
+          continue;
+        }
+        double apart = 200;
+        for (const LevelLabel& other : labels) {
+          apart = std::min(apart, QLineF(other.centre, place.centre).length());
+        }
+        place.score = nearest + 0.5 * apart - 40 * std::fabs(place.angle);
+        places.push_back(place);
+      }
+    }
+    std::sort(places.begin(), places.end(),
+              [](const Place& a, const Place& b) { return a.score > b.score; });
+    for (const Place& place : places) {
+      bool clear = true;
+      for (size_t n : {k - 1, k + 1}) {
+        if (n >= count) continue;  // k - 1 wraps for the lowest level
+        for (const std::vector<QPointF>& line : pixels[n]) {
+          for (const QPointF& p : line) {
+            if (place.Covers(p, kLineRoom)) {
+              clear = false;
+              break;
+            }
+          }
+          if (!clear) break;
+        }
+        if (!clear) break;
+      }
+      if (!clear) continue;
+      LevelLabel label;
+      label.level = k;
+      label.centre = place.centre;
+      label.angle = place.angle * 180 / std::numbers::pi;
+      label.size = QSizeF(place.w, place.h);
+      label.text = texts[k];
+      labels.push_back(label);
+      taken.push_back(place.Corners());
+      return;
+    }
+  };
+
+  // Every other level from the top, then the others while fewer than four found a place.
+  std::vector<bool> tried(count, false);
+  for (size_t k = count; k-- > 0 && static_cast<int>(labels.size()) < most;) {
+    if ((count - 1 - k) % 2 != 0) continue;
+    tried[k] = true;
+    tryLevel(k);
+  }
+  for (size_t k = count; k-- > 0 && labels.size() < std::min<size_t>(4, most);) {
+    if (!tried[k]) tryLevel(k);
+  }
+  return labels;
+}
+
+void PaintLevelLabels(QPainter& painter, const std::vector<LevelLabel>& labels,
+                      const std::vector<QColor>& colors) {
+  if (labels.empty()) return;
+  painter.setFont(LevelLabelFont());
+  for (const LevelLabel& label : labels) {
+    painter.save();
+    painter.translate(label.centre);
+    painter.rotate(label.angle);
+    const QRectF box(-label.size.width() / 2, -label.size.height() / 2, label.size.width(),
+                     label.size.height());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRect(box);
+    const QColor color =
+        colors.empty() ? kInk : colors[std::min(label.level, colors.size() - 1)].darker(150);
+    painter.setPen(color);
+    painter.drawText(box, Qt::AlignCenter, label.text);
+    painter.restore();
+  }
+}
+
+}  // namespace plot
