@@ -16,6 +16,7 @@
 #include "engine/function.h"
 #include "engine/functions.h"
 #include "runtime/fpu.h"
+#include "tests/default_problem.h"
 
 namespace {
 
@@ -96,14 +97,7 @@ int main() {
   const engine::Function typedCubic = engine::Function::Typed("2*x2^2 + x1^3 - 3*x1 - 4*x2", '.');
   const auto run = [](const engine::Function& f) {
     return [f](const Vector&) {
-      engine::VarCount = 2;
-      engine::StartPoint = {-0.5, -0.5, 0, 0, 0};
-      engine::RangeLow = {-1, -1, 0, 0, 0};
-      engine::RangeHigh = {1, 1, 0, 0, 0};
-      engine::StepFactor = 0.1;
-      engine::TrialStep = 0.01;
-      engine::Tolerance = 0.01;
-      engine::PointLimit = -1;
+      testing_problem::LoadDefaultProblem();
       engine::RunDescent(f);
       return static_cast<double>(engine::LastPoint);
     };

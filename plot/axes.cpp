@@ -13,6 +13,33 @@
 
 namespace plot {
 
+namespace {
+
+constexpr double kTick = 5;  // the length of a tick mark outside the plot
+constexpr double kGap = 3;   // between a tick mark and its label
+
+// The plot's frame with the tick marks of both axes outside it.
+void PaintFrameAndTicks(QPainter& painter, const Frame& frame, const Ticks& x, const Ticks& y) {
+  const QRectF& area = frame.area;
+  QPainterPath lines;
+  lines.addRect(area);
+  for (double v : x.values) {
+    const double px = frame.ToPixel(v, frame.data.yMin).x();
+    lines.moveTo(px, area.bottom());
+    lines.lineTo(px, area.bottom() + kTick);
+  }
+  for (double v : y.values) {
+    const double py = frame.ToPixel(frame.data.xMin, v).y();
+    lines.moveTo(area.left(), py);
+    lines.lineTo(area.left() - kTick, py);
+  }
+  painter.setPen(QPen(kInk, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(lines);
+}
+
+}  // namespace
+
 void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks, const Ticks& yTicks,
                TickStyle xStyle, TickStyle yStyle, const QString& xTitle, const QString& yTitle,
                char decimal) {
@@ -29,23 +56,8 @@ void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks, const
 void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks,
                const QStringList& xTexts, const Ticks& yTicks, const QStringList& yTexts,
                const QString& xTitle, const QString& yTitle) {
-  constexpr double kTick = 5, kGap = 3;
   const QRectF& area = frame.area;
-  QPainterPath lines;
-  lines.addRect(area);
-  for (double x : xTicks.values) {
-    const double px = frame.ToPixel(x, frame.data.yMin).x();
-    lines.moveTo(px, area.bottom());
-    lines.lineTo(px, area.bottom() + kTick);
-  }
-  for (double y : yTicks.values) {
-    const double py = frame.ToPixel(frame.data.xMin, y).y();
-    lines.moveTo(area.left(), py);
-    lines.lineTo(area.left() - kTick, py);
-  }
-  painter.setPen(QPen(kInk, 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawPath(lines);
+  PaintFrameAndTicks(painter, frame, xTicks, yTicks);
 
   const QFont font = PictureFont(13);
   const QFontMetricsF metrics(font);
@@ -112,7 +124,6 @@ QRectF DeviceBounds(const QPainter& painter, const QRectF& area) {
 
 void PaintFittedAxes(QPainter& painter, const Frame& frame, const QString& xTitle,
                      const QString& yTitle, char decimal, QRectF bounds) {
-  constexpr double kTick = 5, kGap = 3;
   const QRectF& area = frame.area;
   if (bounds.isEmpty()) bounds = DeviceBounds(painter, area);
   const QFont font = PictureFont(13);
@@ -138,21 +149,7 @@ void PaintFittedAxes(QPainter& painter, const Frame& frame, const QString& xTitl
   yPlace.room = area.left() - kTick - kGap - bounds.left() - 2;
   const AxisLabels y = FitAxisLabels(yPlace, metrics, 8);
 
-  QPainterPath lines;
-  lines.addRect(area);
-  for (double v : x.ticks.values) {
-    const double px = frame.ToPixel(v, frame.data.yMin).x();
-    lines.moveTo(px, area.bottom());
-    lines.lineTo(px, area.bottom() + kTick);
-  }
-  for (double v : y.ticks.values) {
-    const double py = frame.ToPixel(frame.data.xMin, v).y();
-    lines.moveTo(area.left(), py);
-    lines.lineTo(area.left() - kTick, py);
-  }
-  painter.setPen(QPen(kInk, 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawPath(lines);
+  PaintFrameAndTicks(painter, frame, x.ticks, y.ticks);
 
   painter.setFont(font);
   for (size_t k = 0; k < x.texts.size(); ++k) {

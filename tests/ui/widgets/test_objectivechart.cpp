@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "plot/valuemarks.h"
+#include "tests/ui/widgets/settle.h"
 #include "ui/widgets/objectivechart.h"
 #include "ui/widgets/valuemarks.h"
 
@@ -28,24 +29,6 @@ using Values = QList<double>;
 // shape matters here (descending, flat, single, large, negative).
 const Values kCubic{3.875, 0.424, -1.424, -2.669, -3.459, -3.833, -3.958, -3.99, -3.998, -3.999};
 const Values kFlat(12, 1.5);
-
-// The chart re-ranges once a batch of operations has returned to the event loop; new axis
-// labels then change the plot area, which re-ranges once more. Runs the loop until the plot
-// area and the ranges stay put.
-void settle(ObjectiveChart& chart) {
-  auto state = [&] {
-    return QList<double>{chart.chart()->plotArea().width(), chart.chart()->plotArea().height(),
-                         chart.axisBottom()->min(),         chart.axisBottom()->max(),
-                         chart.axisLeft()->min(),           chart.axisLeft()->max()};
-  };
-  QList<double> before = state();
-  for (int calm = 0, round = 0; calm < 2 && round < 50; ++round) {
-    QCoreApplication::processEvents();
-    const QList<double> now = state();
-    calm = now == before ? calm + 1 : 0;
-    before = now;
-  }
-}
 
 void fill(ObjectiveChart& chart, QLineSeries* s, const Values& values, double firstX = 0) {
   for (qsizetype i = 0; i < values.size(); ++i) chart.addXY(s, firstX + i, values[i]);

@@ -17,6 +17,7 @@
 #include "plot/valuemarks.h"
 #include "plot/values.h"
 #include "tests/plot/paintrecorder.h"
+#include "tests/ui/widgets/settle.h"
 #include "ui/widgets/objectivechart.h"
 #include "ui/widgets/valuemarks.h"
 
@@ -25,21 +26,6 @@ namespace {
 using Values = QList<double>;
 
 const QLocale kRussian(QLocale::Russian, QLocale::Russia);
-
-void settle(ObjectiveChart& chart) {
-  auto state = [&] {
-    return QList<double>{chart.chart()->plotArea().width(), chart.chart()->plotArea().height(),
-                         chart.axisBottom()->min(),         chart.axisBottom()->max(),
-                         chart.axisLeft()->min(),           chart.axisLeft()->max()};
-  };
-  QList<double> before = state();
-  for (int calm = 0, round = 0; calm < 2 && round < 50; ++round) {
-    QCoreApplication::processEvents();
-    const QList<double> now = state();
-    calm = now == before ? calm + 1 : 0;
-    before = now;
-  }
-}
 
 }  // namespace
 
