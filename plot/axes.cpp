@@ -129,25 +129,22 @@ void PaintFittedAxes(QPainter& painter, const Frame& frame, const QString& xTitl
   const QFont font = PictureFont(13);
   const QFontMetricsF metrics(font);
 
-  AxisPlace xPlace;
-  xPlace.low = frame.data.xMin;
-  xPlace.high = frame.data.xMax;
-  xPlace.from = area.left();
-  xPlace.to = area.right();
-  xPlace.least = bounds.left() + 1;
-  xPlace.most = bounds.right() - 1;
-  const AxisLabels x = FitAxisLabels(xPlace, metrics, 8);
-
-  AxisPlace yPlace;
-  yPlace.low = frame.data.yMin;
-  yPlace.high = frame.data.yMax;
-  yPlace.from = area.bottom();
-  yPlace.to = area.top();
-  yPlace.least = bounds.top() + 1;
-  yPlace.most = bounds.bottom() - 1;
-  yPlace.horizontal = false;
-  yPlace.room = area.left() - kTick - kGap - bounds.left() - 2;
-  const AxisLabels y = FitAxisLabels(yPlace, metrics, 8);
+  const AxisLabels x = FitAxisLabels({.low = frame.data.xMin,
+                                      .high = frame.data.xMax,
+                                      .from = area.left(),
+                                      .to = area.right(),
+                                      .least = bounds.left() + 1,
+                                      .most = bounds.right() - 1},
+                                     metrics, 8);
+  const AxisLabels y = FitAxisLabels({.low = frame.data.yMin,
+                                      .high = frame.data.yMax,
+                                      .from = area.bottom(),
+                                      .to = area.top(),
+                                      .least = bounds.top() + 1,
+                                      .most = bounds.bottom() - 1,
+                                      .horizontal = false,
+                                      .room = area.left() - kTick - kGap - bounds.left() - 2},
+                                     metrics, 8);
 
   PaintFrameAndTicks(painter, frame, x.ticks, y.ticks);
 
