@@ -225,7 +225,8 @@ void RunDescent(int funcIndex) {
                           .gradNorm = LastPoint > 0 ? GradNorm : NormAtStart(gradient),
                           .trialCount = s.trialCount,
                           .firstTrial = s.firstTrial,
-                          .storedTrials = s.storedTrials()};
+                          .storedTrials = s.storedTrials(),
+                          .gradient = {gradient[0], gradient[1]}};
       Stop = StopReason::Stalled;
       break;
     }
@@ -241,6 +242,7 @@ void RunDescent(int funcIndex) {
     }
     if (currentValue) previousValue = currentValue;
     currentValue = s.value;
+    const std::array<double, 2> used{gradient[0], gradient[1]};
     ComputeGradient(funcIndex, gradient);
     GradNorm = NormOf(gradient);
     if (!(GradNorm >= Tolerance)) stopRun = true;
@@ -253,7 +255,8 @@ void RunDescent(int funcIndex) {
                                               .gradNorm = GradNorm,
                                               .trialCount = s.trialCount,
                                               .firstTrial = s.firstTrial,
-                                              .storedTrials = s.storedTrials()};
+                                              .storedTrials = s.storedTrials(),
+                                              .gradient = used};
 
     if (LastPoint > MaxPoints - 1) {
       if (warningHandler) warningHandler(StoreFullWarning);
