@@ -3,6 +3,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -13,11 +14,15 @@
 #include "plot/path.h"
 #include "plot/style.h"
 #include "plot/ticks.h"
+#include "runtime/conversions.h"
 #include "ui/form1.h"
 
 namespace {
 
 constexpr double kLegendWidth = 210;
+constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
+constexpr double kKeyTop = 6;        // the replay's key above the plot
+constexpr double kPointReach = 7;    // how near the cursor must come to a point to tell it
 constexpr double kLegendFrom = 640;  // a view at least this wide shows the legend
 // The level lines are computed over the whole map widened by this share of its span on each
 // side, so that panning and a larger window still find lines.
@@ -34,6 +39,7 @@ plot::DataRect Widened(const plot::DataRect& r, long double share) {
 
 MapView::MapView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);  // for the points' tooltips
   setMinimumSize(320, 240);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -41,8 +47,9 @@ MapView::MapView(QWidget* parent) : QWidget(parent) {
 MapView::~MapView() = default;
 
 QRectF MapView::plotArea(QSize size) const {
-  constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
-  return plot::PlotArea(size, kLeft, kTop, kRight + (hasLegend(size) ? kLegendWidth : 0), kBottom);
+  const double key = run_ ? plot::ReplayKeyHeight(*run_, size.width() - kLeft - 8) : 0;
+  return plot::PlotArea(size, kLeft, kTop + key, kRight + (hasLegend(size) ? kLegendWidth : 0),
+                        kBottom);
 }
 
 bool MapView::hasLegend(QSize size) const {
@@ -91,14 +98,16 @@ void MapView::setStep(const plot::ReplayStep& step) {
 }
 
 void MapView::choosePoint(int k) {
+  if (highlight_.point == k) return;
   highlight_.point = k;
-  update();
+  invalidate();  // drawn under the path
 }
 
 void MapView::chooseRange(int first, int last) {
+  if (highlight_.first == first && highlight_.last == last) return;
   highlight_.first = first;
   highlight_.last = last;
-  update();
+  invalidate();
 }
 
 void MapView::setViewRect(const plot::DataRect& rect) {
@@ -109,6 +118,41 @@ void MapView::setViewRect(const plot::DataRect& rect) {
 }
 
 void MapView::showWhole() { setViewRect(wholeRect()); }
+
+plot::DataRect MapView::pathRect() const {
+  if (!run_) return {};
+  std::vector<QPointF> points;
+  for (const plot::RunPoint& p : run_->points) {
+    points.push_back(plot::MapPoint(*run_, p.at.x1, p.at.x2, p.value));
+  }
+  if (run_->outside && run_->varCount > 1)
+    points.emplace_back(run_->outside->x1, run_->outside->x2);
+  using L = long double;
+  L xMin = points.front().x(), xMax = xMin, yMin = points.front().y(), yMax = yMin;
+  for (const QPointF& p : points) {
+    xMin = std::min<L>(xMin, p.x());
+    xMax = std::max<L>(xMax, p.x());
+    yMin = std::min<L>(yMin, p.y());
+    yMax = std::max<L>(yMax, p.y());
+  }
+  // A side without width borrows the other's; a single point gets a small square round it.
+  L w = xMax - xMin, h = yMax - yMin;
+  if (!(w > 0) && !(h > 0)) {
+    w = h = std::max({std::fabs(xMin), std::fabs(yMin), L(1)}) * 1e-3L;
+  } else if (!(w > 0)) {
+    w = h;
+  } else if (!(h > 0)) {
+    h = w;
+  }
+  const L cx = (xMin + xMax) / 2, cy = (yMin + yMax) / 2;
+  const plot::DataRect extent{plot::Drawable(cx - w / 2), plot::Drawable(cx + w / 2),
+                              plot::Drawable(cy - h / 2), plot::Drawable(cy + h / 2)};
+  return plot::FitMap(extent, plotArea(size()));
+}
+
+void MapView::showPath() {
+  if (run_) setViewRect(pathRect());
+}
 
 void MapView::zoomAt(QPointF pixel, double factor) {
   if (!run_) return;
@@ -136,10 +180,12 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
   painter.setClipRect(frame.area);
   if (curve_) {
     plot::PaintCurve(painter, frame, *curve_);
+    plot::PaintHighlight(painter, frame, r, highlight_);
     plot::PaintCurvePoints(painter, frame, r);
   } else {
     if (levels_) levels_->Paint(painter, frame, colors_, 1.2);
     plot::PaintInterval(painter, frame, r);
+    plot::PaintHighlight(painter, frame, r, highlight_);
     plot::PaintPath(painter, frame, r, !zoomed_);
     plot::PaintMarkers(painter, frame, r);
     plot::PaintPointNumbers(painter, plot::PlacePointNumbers(r, frame), r.last());
@@ -158,18 +204,54 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
     plot::PaintMapLegend(painter, r, left, frame.area.top(), size.width() - left - 8,
                          levels_->levels(), colors_, form1::DecimalSeparator);
   }
+  const double keyWidth = size.width() - kLeft - 8;
+  plot::PaintReplayKey(painter, r,
+                       QRectF(kLeft, kKeyTop, keyWidth, plot::ReplayKeyHeight(r, keyWidth)));
 }
 
-void MapView::paintReplay(QPainter& painter, const plot::Frame& frame) const {
+void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,
+                          std::vector<QRectF>* labels) const {
   if (!run_) return;
-  plot::PaintHighlight(painter, frame, *run_, highlight_);
-  plot::PaintIteration(painter, frame, *run_, step_.k, form1::DecimalSeparator);
+  std::vector<QRectF> placed =
+      plot::PaintIteration(painter, frame, *run_, step_.k, form1::DecimalSeparator);
+  if (labels) *labels = std::move(placed);
 }
 
 void MapView::paintPicture(QPainter& painter, QSize size) const {
   const plot::Frame frame = frameFor(size);
   paintBase(painter, frame, size);
   paintReplay(painter, frame);
+}
+
+int MapView::pointAt(QPointF pixel) const {
+  if (!run_) return -1;
+  const plot::Frame frame = frameFor(size());
+  if (!frame.area.contains(pixel)) return -1;
+  int nearest = -1;
+  double best = kPointReach;
+  for (int k = 0; k <= run_->last(); ++k) {
+    const plot::RunPoint& p = run_->points[k];
+    const QPointF data = plot::MapPoint(*run_, p.at.x1, p.at.x2, p.value);
+    const auto seen = frame.Clip(data, data, 0.5);
+    if (!seen) continue;
+    const double distance = QLineF(seen->p1(), pixel).length();
+    if (distance <= best) {  // the later of two points at one pixel: the one drawn on top
+      best = distance;
+      nearest = k;
+    }
+  }
+  return nearest;
+}
+
+QString MapView::pointTip(int k) const {
+  if (!run_ || k < 0 || k > run_->last()) return {};
+  const plot::RunPoint& p = run_->points[k];
+  const auto number = [](double v) {
+    return QString::fromStdString(runtime::FloatToStr(v, form1::DecimalSeparator));
+  };
+  QString text = QStringLiteral("точка %1: x1 = %2").arg(k).arg(number(p.at.x1));
+  if (run_->varCount > 1) text += QStringLiteral(", x2 = %1").arg(number(p.at.x2));
+  return text + QStringLiteral(", U = %1").arg(number(p.value));
 }
 
 void MapView::paintEvent(QPaintEvent*) {
@@ -183,7 +265,7 @@ void MapView::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.drawPixmap(0, 0, base_);
-  paintReplay(painter, frameFor(size()));
+  paintReplay(painter, frameFor(size()), &stepLabels_);
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {
@@ -202,6 +284,7 @@ void MapView::wheelEvent(QWheelEvent* event) {
 void MapView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && run_) {
     dragging_ = true;
+    dragged_ = false;
     dragFrom_ = event->position();
     dragView_ = view_;
     setCursor(Qt::ClosedHandCursor);
@@ -210,7 +293,16 @@ void MapView::mousePressEvent(QMouseEvent* event) {
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
-  if (!dragging_) return;
+  if (!dragging_) {
+    const int k = pointAt(event->position());
+    if (k >= 0)
+      QToolTip::showText(event->globalPosition().toPoint(), pointTip(k), this);
+    else
+      QToolTip::hideText();
+    return;
+  }
+  if (!dragged_ && QLineF(dragFrom_, event->position()).length() < 3) return;
+  dragged_ = true;
   plot::Frame frame = frameFor(size());
   frame.data = dragView_;
   if (const auto next = frame.Panned(dragFrom_, event->position())) setViewRect(*next);
@@ -220,6 +312,9 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && dragging_) {
     dragging_ = false;
     unsetCursor();
+    if (!dragged_) {
+      if (const int k = pointAt(event->position()); k >= 0) emit pointClicked(k);
+    }
   }
   event->accept();
 }

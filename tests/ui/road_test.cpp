@@ -455,7 +455,7 @@ void RoadTest::descentMap() {
     click(next);
     QCOMPARE(map->iteration(), k);
     QCOMPARE(map->findChild<QSlider*>("IterationSlider")->value(), k);
-    if (!texts[k - 1].isEmpty()) QCOMPARE(map->iterationText(), texts[k - 1]);
+    if (!texts[k - 1].isEmpty()) QCOMPARE(map->iterationText().section('\n', 0, 0), texts[k - 1]);
     QVERIFY(map->iterationText().startsWith(QStringLiteral("итерация %1: шаг ").arg(k)));
     shot(QStringLiteral("%1-iteration-%2").arg(k + 2, 2, 10, QChar('0')).arg(k));
     if (k == 1) {
@@ -472,7 +472,7 @@ void RoadTest::descentMap() {
   boxes_.fileAnswer = file;
   click(map->findChild<QPushButton*>("SaveMap"));
   const QImage saved(file);
-  QCOMPARE(saved.size(), map->view()->size());
+  QCOMPARE(saved.size(), map->pictureSize());
   boxes_.fileAnswer.clear();
   map->close();
   QVERIFY(map->isHidden());

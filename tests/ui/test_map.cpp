@@ -92,7 +92,8 @@ class TestMap : public QObject {
     QCOMPARE(map->message(), QString());
     QCOMPARE(map->iterationCount(), engine::Iterations.count);
     QCOMPARE(map->iteration(), 0);
-    QCOMPARE(map->iterationText(), QStringLiteral("итерация 0: начальная точка"));
+    QCOMPARE(map->iterationText(),
+             QStringLiteral("итерация 0: начальная точка\nX = (-0,5; -0,5), U = 3,875"));
 
     // Closing hides it; it opens again, the same window where it stood.
     const QPoint at(map->x() + 30, map->y() + 20);
@@ -186,10 +187,12 @@ class TestMap : public QObject {
     // By hand: the trial Step 1,5 reaches (1; 1), U = 3 against 1,5 at the start, so the step
     // is halved once; Step 0,75 gives (0,25; 0,25), U = 1,125, d = -0,375, and the gradient
     // there is (0,5; 0,5), |∇| = √0,5. The difference quotient with g = 0,01 is not exact in
-    // binary, which the last digits show.
+    // binary, which the last digits show. The second line: X and the new point, each with U.
     QCOMPARE(map->iterationText(),
              QStringLiteral("итерация 1: шаг 0,75, делений шага 1, "
-                            "d = -0,374999999999999, |∇| = 0,707106781186564"));
+                            "d = -0,374999999999999, |∇| = 0,707106781186564\n"
+                            "X = (-0,5; -0,5), U = 1,5  →  "
+                            "точка 1 = (0,250000000000001; 0,250000000000001), U = 1,125"));
     QVERIFY(std::abs(engine::Iterations.records[0].d + 0.375) < 1e-12);
     QVERIFY(std::abs(engine::Iterations.records[0].gradNorm - std::sqrt(0.5)) < 1e-12);
     const plot::ReplayStep& step = map->view()->step();
@@ -205,7 +208,7 @@ class TestMap : public QObject {
     // Iteration 2 starts from point 1, and its label reads that iteration's record.
     QTest::mouseClick(Control<QToolButton>(map, "NextIteration"), Qt::LeftButton);
     const engine::IterationRecord& second = engine::Iterations.records[1];
-    QCOMPARE(map->iterationText(),
+    QCOMPARE(map->iterationText().section('\n', 0, 0),
              QStringLiteral("итерация 2: шаг %1, делений шага %2, d = %3, |∇| = %4")
                  .arg(FormHarness::Number(second.step), FormHarness::Int(second.halvings),
                       FormHarness::Number(second.d), FormHarness::Number(second.gradNorm)));
@@ -218,7 +221,8 @@ class TestMap : public QObject {
     QCOMPARE(map->iteration(), n - 1);
     QTest::mouseClick(Control<QToolButton>(map, "FirstIteration"), Qt::LeftButton);
     QCOMPARE(map->iteration(), 0);
-    QCOMPARE(map->iterationText(), QStringLiteral("итерация 0: начальная точка"));
+    QCOMPARE(map->iterationText().section('\n', 0, 0),
+             QStringLiteral("итерация 0: начальная точка"));
     QVERIFY(!Control<QToolButton>(map, "PreviousIteration")->isEnabled());
   }
 
@@ -344,16 +348,24 @@ class TestMap : public QObject {
     QCOMPARE(view->viewRect(), whole);
   }
 
-  // "Сохранить…" writes the current view as the file's extension says; cancelling writes
-  // nothing.
+  // "Сохранить…" writes the run's title, the iteration's description and the current view,
+  // as the file's extension says; an extension that is neither PNG nor SVG is refused in
+  // words; cancelling writes nothing.
   void save_data() {
     QTest::addColumn<QString>("file");
-    QTest::newRow("PNG") << "map.png";
-    QTest::newRow("SVG") << "map.svg";
-    QTest::newRow("no extension: PNG") << "map";
+    QTest::addColumn<QString>("written");  // empty: none
+    QTest::newRow("PNG") << "map.png"
+                         << "map.png";
+    QTest::newRow("SVG") << "map.svg"
+                         << "map.svg";
+    QTest::newRow("no extension: PNG") << "map"
+                                       << "map.png";
+    QTest::newRow("JPEG refused") << "map.jpg"
+                                  << "";
   }
   void save() {
     QFETCH(QString, file);
+    QFETCH(QString, written);
     FormHarness f;
     QVERIFY(Run(f, SquaresHalving()));
     MapWindow* map = OpenMap(f);
@@ -363,15 +375,33 @@ class TestMap : public QObject {
     f.dialogs.fileAnswer = dir.filePath(file);
     QTest::mouseClick(Control<QPushButton>(map, "SaveMap"), Qt::LeftButton);
     QCOMPARE(f.dialogs.fileQuestions, QStringList{"Сохранить карту"});
+    if (written.isEmpty()) {
+      QCOMPARE(f.dialogs.boxes,
+               QList<RecordedBox>{Error("Расширение «.jpg» не поддерживается: рисунок "
+                                        "сохраняется в PNG (.png) или SVG (.svg).")});
+      QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+      return;
+    }
     QVERIFY(f.dialogs.boxes.isEmpty());
-    const QString written = file.contains('.') ? dir.filePath(file) : dir.filePath(file + ".png");
+    const QString path = dir.filePath(written);
     if (written.endsWith(".svg")) {
-      QVERIFY(ParsesAsSvg(written));
+      QVERIFY(ParsesAsSvg(path));
+      QFile svg(path);
+      QVERIFY(svg.open(QIODevice::ReadOnly));
+      const QString text = QString::fromUtf8(svg.readAll());
+      // The title: the function and the settings; the iteration's two lines.
+      QVERIFY(text.contains(QString::fromUtf8(engine::FuncText[2])));
+      QVERIFY(text.contains(QStringLiteral("h = 1.5")));
+      QVERIFY(text.contains(QStringLiteral("итерация 1: шаг 0,75, делений шага 1")));
+      QVERIFY(text.contains(QStringLiteral("X = (-0,5; -0,5), U = 1,5")));
+      QVERIFY(text.contains(QStringLiteral("точка 1 = (0,250000000000001;")));
     } else {
-      QImageReader reader(written);
+      QImageReader reader(path);
       QCOMPARE(reader.format(), QByteArray("png"));
       const QImage image = reader.read();
-      QCOMPARE(image.size(), map->view()->size());
+      QCOMPARE(image.size(), map->pictureSize());
+      QCOMPARE(image.width(), map->view()->width());
+      QVERIFY(image.height() >= map->view()->height() + 80);
     }
 
     f.dialogs.fileAnswer.clear();
