@@ -6,19 +6,27 @@
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <cmath>
 
 #include "engine/run.h"
 #include "formtest.h"
+#include "plot/markers.h"
+#include "plot/path.h"
+#include "plot/style.h"
 #include "ui/mapview.h"
 #include "ui/mapwindow.h"
 
@@ -62,6 +70,33 @@ bool ParsesAsSvg(const QString& path) {
     }
   }
   return root && !xml.hasError();
+}
+
+// The squares with h = 0,01 fill the store: 100 iterations, the last one's point not stored.
+Entry FullStore() {
+  Entry e;
+  e.func = 2;
+  e.h = "0,01";
+  return e;
+}
+
+// Where the window's parts stand, and the plot inside the view.
+struct Layout {
+  QRect view, slider, text, save;
+  QRectF plot;
+  bool operator==(const Layout&) const = default;
+};
+Layout LayoutOf(MapWindow* map) {
+  return {map->view()->geometry(), Control<QSlider>(map, "IterationSlider")->geometry(),
+          Control<QLabel>(map, "IterationText")->geometry(),
+          Control<QPushButton>(map, "SaveMap")->geometry(),
+          map->view()->frameFor(map->view()->size()).area};
+}
+
+// The pixel where the view draws point k of its run.
+QPointF PointPixel(MapView* view, int k) {
+  const plot::RunPoint& p = view->run()->points[k];
+  return view->frameFor(view->size()).ToPixel(p.at.x1, p.at.x2);
 }
 
 }  // namespace
@@ -552,6 +587,404 @@ class TestMap : public QObject {
       view.repaint();
     }
     QCOMPARE(view.levelComputations(), 1);
+  }
+
+  // The iteration's text stands in a box as high as the longest of the run needs: stepping
+  // and playing never move the map, the plot inside it or the controls, and no text is cut.
+  // At the window's minimum size nothing overlaps: the axis title stays above the slider.
+  void iterationLineHoldsItsPlace_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("squares, h = 1,5") << SquaresHalving() << false;
+    QTest::newRow("a full store") << FullStore() << false;
+    QTest::newRow("a full store at the minimum size") << FullStore() << true;
+    Entry negative = SquaresHalving();
+    negative.h = "-0,1";
+    QTest::newRow("h = -0,1 at the minimum size") << negative << true;
+  }
+  void iterationLineHoldsItsPlace() {
+    QFETCH(Entry, entry);
+    QFETCH(bool, smallest);
+    FormHarness f;
+    QVERIFY(Run(f, entry));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    if (smallest) {
+      map->resize(map->minimumSizeHint());
+      QTRY_COMPARE(map->size(), map->minimumSizeHint());
+    }
+    QCoreApplication::processEvents();
+    auto* text = Control<QLabel>(map, "IterationText");
+    const Layout at0 = LayoutOf(map);
+    for (int k = 0; k <= map->iterationCount(); ++k) {
+      map->view()->setFocus();
+      map->setIteration(k);
+      QCoreApplication::processEvents();
+      QCOMPARE(LayoutOf(map), at0);
+      QVERIFY2(text->heightForWidth(text->width()) <= text->height(),
+               qPrintable(QString::number(k)));
+    }
+    map->setPlaySpeed(8);
+    map->setIteration(0);
+    map->setPlaying(true);
+    for (int i = 0; i < 4; ++i) {
+      QTest::qWait(map->playInterval());
+      QCOMPARE(LayoutOf(map), at0);
+    }
+    map->setPlaying(false);
+    // Top to bottom without overlap: the map, the slider's row, the text, the buttons.
+    QVERIFY(at0.view.bottom() < at0.slider.top());
+    QVERIFY(at0.slider.bottom() < at0.text.top());
+    QVERIFY(at0.text.bottom() < at0.save.top());
+    QVERIFY(at0.save.bottom() <= map->height());
+    QVERIFY(at0.plot.bottom() + 40 < at0.view.height());  // the axis and its title below it
+  }
+
+  // The keys step wherever the focus is in the window: after a click on any of its buttons,
+  // on the speed's drop-down, the map and the slider. Space plays rather than pressing the
+  // focused button; Enter presses it.
+  void keysAfterAButtonClick_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* name :
+         {"FirstIteration", "PreviousIteration", "NextIteration", "LastIteration", "PlayIteration",
+          "ResetView", "FitPath", "SaveMap", "PlaySpeed"})
+      QTest::newRow(name) << name;
+  }
+  void keysAfterAButtonClick() {
+    QFETCH(QString, control);
+    FormHarness f;
+    QVERIFY(Run(f, SquaresHalving()));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    QApplication::setActiveWindow(map);
+    const int n = map->iterationCount();
+    map->setIteration(3);
+    QWidget* target = map->findChild<QWidget*>(control);
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton);
+    if (auto* combo = qobject_cast<QComboBox*>(target)) combo->hidePopup();
+    if (map->playing()) map->setPlaying(false);
+    // The focus is on the control clicked, or moved on from a step button that the click
+    // disabled: the keys go wherever it is.
+    QWidget* focus = map->focusWidget();
+    QVERIFY(focus && focus->window() == map);
+    target = focus;
+    const int from = map->iteration();
+    QTest::keyClick(target, Qt::Key_Right);
+    QCOMPARE(map->iteration(), std::min(from + 1, n));
+    QTest::keyClick(target, Qt::Key_Left);
+    QTest::keyClick(target, Qt::Key_Left);
+    QCOMPARE(map->iteration(), std::max(std::min(from + 1, n) - 2, 0));
+    QTest::keyClick(target, Qt::Key_End);
+    QCOMPARE(map->iteration(), n);
+    QTest::keyClick(target, Qt::Key_Home);
+    QCOMPARE(map->iteration(), 0);
+    QTest::keyClick(target, Qt::Key_Space);
+    QVERIFY(map->playing());
+    QCOMPARE(map->iteration(), 0);  // Space pressed no step button
+    QTest::keyClick(target, Qt::Key_Space);
+    QVERIFY(!map->playing());
+    QVERIFY(f.dialogs.fileQuestions.isEmpty() ||
+            control == "SaveMap");  // only a click on "Сохранить…" asks for a file
+    // Enter presses the focused button.
+    if (control == "NextIteration") {
+      target = Control<QToolButton>(map, "NextIteration");
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key_Return);
+      QCOMPARE(map->iteration(), 1);
+    }
+  }
+
+  // The ring goes when "Назад" empties "Выберите точку", the band when " Доп. опции" clears
+  // the plotted range (either way it is clicked); both lie under the path, whose dots keep
+  // their colour.
+  void highlightsGoWithTheirSource() {
+    FormHarness f;
+    QVERIFY(Run(f, Entry{}));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    QVERIFY(f.pick("Nomer", 2));
+    QCOMPARE(view->chosenPoint(), 2);
+    QVERIFY(f.press("CB2"));
+    QVERIFY(f.pick("Perem", 0));
+    QVERIFY(f.pick("CB3", 0));
+    QVERIFY(f.pick("CB4", 4));
+    QVERIFY(f.press("Bild"));
+    QCOMPARE(view->chosenRange(), std::make_pair(0, 4));
+
+    // Under the path: the dot of point 2, inside the ring and the band, is the path's colour.
+    const QImage drawn = view->grab().toImage();
+    QCOMPARE(drawn.pixelColor(PointPixel(view, 2).toPoint()), plot::kPath);
+    QCOMPARE(drawn.pixelColor(PointPixel(view, 1).toPoint()), plot::kPath);
+
+    QVERIFY(f.press("CB2"));  // cleared
+    QVERIFY(view->chosenRange().first > view->chosenRange().second);
+    QCOMPARE(view->chosenPoint(), 2);
+    QVERIFY(f.press("CB2"));
+    QVERIFY(f.pick("Perem", 0));
+    QVERIFY(f.pick("CB3", 1));
+    QVERIFY(f.pick("CB4", 1));
+    QVERIFY(f.press("Bild"));
+    QCOMPARE(view->chosenRange(), std::make_pair(1, 2));
+    QVERIFY(f.press("CB2"));
+    QVERIFY(view->chosenRange().first > view->chosenRange().second);
+
+    QVERIFY(f.press("Button8"));  // "Назад"
+    QCOMPARE(f.lines("ListT"), QStringList{});
+    QCOMPARE(view->chosenPoint(), -1);
+    // The plot has neither now: no pixel of the ring's colour is left (the key keeps its).
+    const QRect plot = view->frameFor(view->size()).area.toRect();
+    const auto ringed = [&plot](const QImage& image) {
+      for (int y = plot.top(); y <= plot.bottom(); ++y)
+        for (int x = plot.left(); x <= plot.right(); ++x)
+          if (image.pixelColor(x, y) == plot::kChosen) return true;
+      return false;
+    };
+    QVERIFY(ringed(drawn));
+    QVERIFY(!ringed(view->grab().toImage()));
+  }
+
+  // The arrow is -∇ at X from the gradient the run used, whatever the sign of h and even when
+  // h = 0 leaves every trial at X; none where ∇ = 0. Its length is fixed.
+  void arrowIsMinusGradient_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<int>("iteration");
+    QTest::addColumn<bool>("drawn");
+    Entry zero = SquaresHalving();
+    zero.h = "0";
+    zero.limit = "3";
+    QTest::newRow("h = 0") << zero << 1 << true;
+    Entry negative = SquaresHalving();
+    negative.h = "-0,1";
+    QTest::newRow("h = -0,1") << negative << 1 << true;
+    QTest::newRow("squares, h = 1,5, iteration 1") << SquaresHalving() << 1 << true;
+    QTest::newRow("squares, h = 1,5, late") << SquaresHalving() << 6 << true;
+    Entry atMinimum = SquaresHalving();
+    atMinimum.x1 = atMinimum.x2 = "0";
+    QTest::newRow("at the minimum: ∇ = 0") << atMinimum << 1 << false;
+  }
+  void arrowIsMinusGradient() {
+    QFETCH(Entry, entry);
+    QFETCH(int, iteration);
+    QFETCH(bool, drawn);
+    FormHarness f;
+    QVERIFY(Run(f, entry));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    QVERIFY(map->iterationCount() >= iteration);
+    map->setIteration(iteration);
+    MapView* view = map->view();
+    const plot::Frame frame = view->frameFor(view->size());
+    const std::optional<QLineF> arrow = plot::DirectionArrow(frame, *view->run(), view->step());
+    QCOMPARE(arrow.has_value(), drawn);
+    if (!drawn) return;
+    // The squares' gradient at X is 2·X: -∇ points from X towards the origin, on the screen
+    // as in the plane (the map keeps one scale for both axes here).
+    const plot::RunPoint& x = view->run()->points[iteration - 1];
+    const QPointF origin = frame.ToPixel(0, 0), at = frame.ToPixel(x.at.x1, x.at.x2);
+    const QLineF towards(at, origin);
+    QVERIFY(std::abs(arrow->p1().x() - at.x()) < 1e-6);
+    QVERIFY(std::abs(arrow->length() - plot::kDirectionPixels) < 1e-6);
+    const double angle = std::abs(arrow->angleTo(towards));
+    QVERIFY2(std::min(angle, 360 - angle) < 1,
+             qPrintable(QString::number(arrow->angleTo(towards))));
+  }
+
+  // The Steps' labels are placed as the point numbers are: never over a segment of the path,
+  // a point number, the start's circle or the last point's star (the cases).
+  void stepLabelsKeepClear_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<int>("iteration");
+    QTest::newRow("h = 1,5, iteration 2") << SquaresHalving() << 2;
+    Entry negative = SquaresHalving();
+    negative.h = "-0,1";
+    QTest::newRow("h = -0,1, iteration 1") << negative << 1;
+    Entry flat;
+    flat.low1 = flat.high1 = "-0,5";
+    QTest::newRow("zero-width interval, iteration 1") << flat << 1;
+    QTest::newRow("defaults, iteration 1") << Entry{} << 1;
+  }
+  void stepLabelsKeepClear() {
+    QFETCH(Entry, entry);
+    QFETCH(int, iteration);
+    FormHarness f;
+    QVERIFY(Run(f, entry));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    map->setIteration(iteration);
+    MapView* view = map->view();
+    view->repaint();
+    const engine::Run& run = *view->run();
+    const plot::Frame frame = view->frameFor(view->size());
+    const std::vector<QRectF>& labels = view->stepLabels();
+    QVERIFY(!labels.empty());
+    const plot::PointNumbers numbers = plot::PlacePointNumbers(run, frame);
+    const QPointF star = PointPixel(view, run.last());
+    for (const QRectF& label : labels) {
+      for (const QRectF& number : numbers.boxes) QVERIFY(!label.intersects(number));
+      QVERIFY(!label.intersects(QRectF(star - QPointF(8, 8), QSizeF(16, 16))));
+      for (int k = 1; k <= run.last(); ++k) {
+        const QLineF segment(PointPixel(view, k - 1), PointPixel(view, k));
+        const QLineF edges[] = {{label.topLeft(), label.topRight()},
+                                {label.topRight(), label.bottomRight()},
+                                {label.bottomRight(), label.bottomLeft()},
+                                {label.bottomLeft(), label.topLeft()}};
+        QVERIFY(!label.contains(segment.p1()) && !label.contains(segment.p2()));
+        for (const QLineF& e : edges) QVERIFY(segment.intersects(e) != QLineF::BoundedIntersection);
+      }
+    }
+  }
+
+  // What the run did not store says so: move 100 of a full store, the candidate that left the
+  // interval; the slider ends at that iteration. A swapped interval is named in the key.
+  void unstoredPointsAndSwappedIntervals_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<QString>("lastText");
+    QTest::newRow("a full store") << FullStore() << 100
+                                  << "точка 100 не сохранена, хранилище заполнено";
+    Entry leaving;
+    leaving.h = "1";
+    QTest::newRow("leaving the interval") << leaving << -1 << "вне интервала: точка";
+    Entry swapped;
+    swapped.low1 = "1";
+    swapped.high1 = "-1";
+    swapped.check = false;
+    QTest::newRow("a swapped interval") << swapped << -1 << "";
+  }
+  void unstoredPointsAndSwappedIntervals() {
+    QFETCH(Entry, entry);
+    QFETCH(int, iterations);
+    QFETCH(QString, lastText);
+    FormHarness f;
+    QVERIFY(Run(f, entry));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    if (iterations >= 0) QCOMPARE(map->iterationCount(), iterations);
+    QCOMPARE(Control<QSlider>(map, "IterationSlider")->maximum(), map->iterationCount());
+    map->setIteration(map->iterationCount());
+    const QString second = map->iterationText().section('\n', 1);
+    if (!lastText.isEmpty()) {
+      QVERIFY2(second.contains(lastText), qPrintable(second));
+      QCOMPARE(map->iterationCount(), engine::LastPoint + 1);
+    } else {
+      QVERIFY2(second.contains(QStringLiteral("точка %1 = ").arg(map->iterationCount())),
+               qPrintable(second));
+    }
+    const bool swapped = entry.low1 == "1";
+    QCOMPARE(plot::ReplayKeyTexts(*map->view()->run())
+                 .contains(QStringLiteral("интервал перевёрнут: нижняя граница x1 больше верхней")),
+             swapped);
+  }
+
+  // Hovering over a point tells its number, coordinates and value; a click on it chooses it
+  // in the main window as "Выберите точку" would; a drag does not.
+  void pointsTellAndChoose() {
+    FormHarness f;
+    QVERIFY(Run(f, Entry{}));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    const QPoint at = PointPixel(view, 3).toPoint();
+    QCOMPARE(view->pointAt(at + QPoint(2, -2)), 3);
+    QCOMPARE(view->pointAt(at + QPoint(40, 40)), -1);
+    const auto& p = engine::Trajectory[3];
+    QCOMPARE(view->pointTip(3), QStringLiteral("точка 3: x1 = %1, x2 = %2, U = %3")
+                                    .arg(FormHarness::Number(p[0]), FormHarness::Number(p[1]),
+                                         FormHarness::Number(p[2])));
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    QCOMPARE(f.text("Nomer"), QStringLiteral("3"));
+    QCOMPARE(f.lines("ListT"), FormHarness::PointLines(3, 2));
+    QCOMPARE(view->chosenPoint(), 3);
+    const plot::DataRect before = view->viewRect();
+    const QPoint other = PointPixel(view, 0).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, other);
+    QTest::mouseMove(view, other + QPoint(30, 0));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, other + QPoint(30, 0));
+    QVERIFY(!(view->viewRect() == before));
+    QCOMPARE(view->chosenPoint(), 3);
+  }
+
+  // "К пути" brings a path far smaller than its interval into sight; "Вся карта" goes back.
+  void fitThePath() {
+    Entry huge;
+    huge.func = 2;
+    huge.low1 = huge.low2 = "-1e300";
+    huge.high1 = huge.high2 = "1e300";
+    FormHarness f;
+    QVERIFY(Run(f, huge));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    QTest::mouseClick(Control<QPushButton>(map, "FitPath"), Qt::LeftButton);
+    const plot::DataRect r = view->viewRect();
+    QVERIFY(r.xMax - r.xMin < 3 && r.yMax - r.yMin < 3);
+    for (const plot::RunPoint& p : view->run()->points) QVERIFY(r.Contains(p.at.x1, p.at.x2));
+    // Points apart on the map: the first and the last are many pixels from each other.
+    QVERIFY(QLineF(PointPixel(view, 0), PointPixel(view, view->run()->last())).length() > 50);
+    // Zooming on from there goes deeper, not back out.
+    view->zoomAt(view->rect().center(), 2);
+    QVERIFY(view->viewRect().xMax - view->viewRect().xMin < r.xMax - r.xMin);
+    QTest::mouseClick(Control<QPushButton>(map, "ResetView"), Qt::LeftButton);
+    QCOMPARE(view->viewRect(), view->wholeRect());
+  }
+
+  // The play speed goes from 0,5 to 8 iterations a second.
+  void playSpeed() {
+    FormHarness f;
+    QVERIFY(Run(f, FullStore()));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    auto* speed = Control<QComboBox>(map, "PlaySpeed");
+    QCOMPARE(speed->count(), 5);
+    QCOMPARE(speed->itemText(0), QStringLiteral("0,5 ит./с"));
+    QCOMPARE(map->playSpeed(), 2.0);
+    QCOMPARE(map->playInterval(), MapWindow::kPlayInterval);
+    speed->setCurrentIndex(speed->count() - 1);
+    QCOMPARE(map->playInterval(), 125);
+    map->setPlaying(true);
+    QTRY_VERIFY_WITH_TIMEOUT(map->iteration() >= 6, 1500);
+    map->setPlaying(false);
+    map->setPlaySpeed(0.5);
+    QCOMPARE(map->playInterval(), 2000);
+  }
+
+  // Shift+F10 on the results chart opens its menu, as the Menu key does.
+  void chartMenuFromTheKeyboard() {
+    FormHarness f;
+    QVERIFY(Run(f, Entry{}));
+    QApplication::setActiveWindow(f.form.get());
+    ObjectiveChart* chart = f.chart();
+    chart->setFocus();
+    QVERIFY(!chart->contextMenu());
+    QTest::keyClick(chart, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(chart->contextMenu());
+    QTRY_VERIFY(chart->contextMenu()->isVisible());
+    chart->contextMenu()->hide();
+  }
+
+  // Qt's own dialogs speak Russian; the boxes' one button still reads "OK".
+  void standardDialogsInRussian() {
+    QVERIFY(ui::InstallQtTranslations());
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
+    QVERIFY(QCoreApplication::translate("QFileDialog", "File &name:") != "File &name:");
+    QString button;
+    QTimer::singleShot(0, [&button] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      button = box->buttons().value(0)->text();
+      box->accept();
+    });
+    ui::SetDialogs(nullptr);
+    ui::ShowError(nullptr, QStringLiteral("проверка"));
+    QCOMPARE(button, QStringLiteral("OK"));
   }
 };
 
