@@ -25,8 +25,8 @@ constexpr double kBandWidth = 10;                 // the band under a chosen ran
 constexpr double kTrialRadius = kRejectedRadius;  // as the map marks the first rejected trial
 constexpr int kKeyFont = 12;
 constexpr double kKeyRow = 17;   // the height of a row of the key
-constexpr double kKeyMark = 22;  // the room of an entry's mark
-constexpr double kKeyGap = 14;   // between entries
+constexpr double kKeyMark = 21;  // the room of an entry's mark
+constexpr double kKeyGap = 12;   // between entries
 
 QString Number(double value, char decimal) {
   return QString::fromStdString(runtime::FloatToStr(value, decimal));
@@ -83,7 +83,7 @@ struct KeyEntry {
 
 std::vector<KeyEntry> KeyEntries(const engine::Run& run) {
   std::vector<KeyEntry> entries{{KeyMark::Current, QStringLiteral("X")},
-                                {KeyMark::Direction, QStringLiteral("−∇ в X (длина постоянная)")},
+                                {KeyMark::Direction, QStringLiteral("−∇ в X, длина постоянная")},
                                 {KeyMark::Rejected, QStringLiteral("отвергнутая проба")},
                                 {KeyMark::Accepted, QStringLiteral("принятая проба")},
                                 {KeyMark::ChosenPoint, QStringLiteral("выбранная точка")},
@@ -179,8 +179,8 @@ ReplayStep ReplayStep::Of(const engine::Run& run, int k, char decimal) {
     step.detail = QStringLiteral("%1  →  кандидат %2 вне интервала: точка %3 не сохранена")
                       .arg(x, Coordinates(run, candidate, decimal), Int(step.k));
   } else {
-    step.detail = QStringLiteral("%1  →  %2: точка %3 не сохранена, хранилище заполнено")
-                      .arg(x, Coordinates(run, candidate, decimal), Int(step.k));
+    step.detail = QStringLiteral("%1  →  точка %2 = %3 не сохранена: хранилище заполнено")
+                      .arg(x, Int(step.k), Coordinates(run, candidate, decimal));
   }
   return step;
 }

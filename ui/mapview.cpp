@@ -21,9 +21,9 @@ namespace {
 
 constexpr double kLegendWidth = 210;
 constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
-constexpr double kKeyTop = 6;        // the replay's key above the plot
-constexpr double kPointReach = 7;    // how near the cursor must come to a point to tell it
-constexpr double kLegendFrom = 640;  // a view at least this wide shows the legend
+constexpr double kKeyTop = 6, kKeyLeft = 12;  // the replay's key above the plot
+constexpr double kPointReach = 7;             // how near the cursor must come to a point to tell it
+constexpr double kLegendFrom = 640;           // a view at least this wide shows the legend
 // The level lines are computed over the whole map widened by this share of its span on each
 // side, so that panning and a larger window still find lines.
 constexpr long double kLevelSlack = 0.25L;
@@ -47,7 +47,7 @@ MapView::MapView(QWidget* parent) : QWidget(parent) {
 MapView::~MapView() = default;
 
 QRectF MapView::plotArea(QSize size) const {
-  const double key = run_ ? plot::ReplayKeyHeight(*run_, size.width() - kLeft - 8) : 0;
+  const double key = run_ ? plot::ReplayKeyHeight(*run_, size.width() - kKeyLeft - 8) : 0;
   return plot::PlotArea(size, kLeft, kTop + key, kRight + (hasLegend(size) ? kLegendWidth : 0),
                         kBottom);
 }
@@ -204,9 +204,9 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
     plot::PaintMapLegend(painter, r, left, frame.area.top(), size.width() - left - 8,
                          levels_->levels(), colors_, form1::DecimalSeparator);
   }
-  const double keyWidth = size.width() - kLeft - 8;
+  const double keyWidth = size.width() - kKeyLeft - 8;
   plot::PaintReplayKey(painter, r,
-                       QRectF(kLeft, kKeyTop, keyWidth, plot::ReplayKeyHeight(r, keyWidth)));
+                       QRectF(kKeyLeft, kKeyTop, keyWidth, plot::ReplayKeyHeight(r, keyWidth)));
 }
 
 void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,

@@ -61,6 +61,9 @@ QToolButton* StepButton(QWidget* parent, QStyle::StandardPixmap icon, const char
 // The description of an iteration under the title of a saved map.
 constexpr int kDetailFont = 13;
 constexpr double kTitleMargin = 16;
+// The saved map's header: the run's title block, then the iteration's two lines, wrapped to
+// the picture's width.
+constexpr double kDescriptionTop = 64;
 
 QString Description(const plot::ReplayStep& step) { return step.text + '\n' + step.detail; }
 
@@ -377,10 +380,10 @@ void MapWindow::updateControls() {
 double MapWindow::headerHeight(int width) const {
   if (!view_->run()) return 0;
   const QFontMetricsF metrics(plot::PictureFont(kDetailFont));
-  const QRectF detail = metrics.boundingRect(
+  const QRectF lines = metrics.boundingRect(
       QRectF(0, 0, std::max(1.0, width - 2 * kTitleMargin), 1e6), Qt::TextWordWrap,
-      plot::ReplayStep::Of(*run_, iteration(), form1::DecimalSeparator).detail);
-  return std::ceil(80 + detail.height() + 8);
+      Description(plot::ReplayStep::Of(*run_, iteration(), form1::DecimalSeparator)));
+  return std::ceil(std::max(80.0, kDescriptionTop + lines.height() + 8));
 }
 
 QSize MapWindow::pictureSize() const {
@@ -392,11 +395,12 @@ void MapWindow::paintSavedPicture(QPainter& painter, QSize size) const {
   if (!view_->run()) return;
   const plot::ReplayStep step = plot::ReplayStep::Of(*run_, iteration(), form1::DecimalSeparator);
   const double header = headerHeight(size.width());
-  plot::PaintTitle(painter, *run_, size, step.text);
+  plot::PaintTitle(painter, *run_, size, {});
   painter.setFont(plot::PictureFont(kDetailFont));
   painter.setPen(plot::kSecondary);
-  painter.drawText(QRectF(kTitleMargin, 80, size.width() - 2 * kTitleMargin, header - 80),
-                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, step.detail);
+  painter.drawText(QRectF(kTitleMargin, kDescriptionTop, size.width() - 2 * kTitleMargin,
+                          header - kDescriptionTop),
+                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Description(step));
   painter.save();
   painter.translate(0, header);
   view_->paintPicture(painter, QSize(size.width(), size.height() - static_cast<int>(header)));

@@ -846,10 +846,11 @@ class TestMap : public QObject {
     QTest::addColumn<int>("iterations");
     QTest::addColumn<QString>("lastText");
     QTest::newRow("a full store") << FullStore() << 100
-                                  << "точка 100 не сохранена, хранилище заполнено";
+                                  << "→  точка 100 = (%1; %2) не сохранена: хранилище заполнено";
     Entry leaving;
     leaving.h = "1";
-    QTest::newRow("leaving the interval") << leaving << -1 << "вне интервала: точка";
+    QTest::newRow("leaving the interval")
+        << leaving << -1 << "→  кандидат (%1; %2) вне интервала: точка 1 не сохранена";
     Entry swapped;
     swapped.low1 = "1";
     swapped.high1 = "-1";
@@ -870,6 +871,10 @@ class TestMap : public QObject {
     map->setIteration(map->iterationCount());
     const QString second = map->iterationText().section('\n', 1);
     if (!lastText.isEmpty()) {
+      // The candidate of the last move.
+      const engine::IterationRecord& move = engine::Iterations.records[map->iterationCount() - 1];
+      const engine::Vector& candidate = engine::Iterations.TrialsOf(move).back().x;
+      lastText = lastText.arg(FormHarness::Number(candidate[0]), FormHarness::Number(candidate[1]));
       QVERIFY2(second.contains(lastText), qPrintable(second));
       QCOMPARE(map->iterationCount(), engine::LastPoint + 1);
     } else {
