@@ -35,6 +35,22 @@ plot::DataRect Widened(const plot::DataRect& r, long double share) {
           plot::Drawable(r.yMax + dy)};
 }
 
+// The run as far as iteration k has made it: points 0 ... k, the leap out of the interval
+// only once the iteration that made it is shown, the first rejected trial once its iteration
+// has been.
+engine::Run PathUpTo(const engine::Run& run, int k) {
+  engine::Run part = run;
+  if (k <= run.last()) {
+    part.points.resize(static_cast<size_t>(k) + 1);
+    part.outside.reset();
+    part.inRange = true;
+  }
+  if (run.iterations.firstRejected && run.RejectedFrom() >= k) {
+    part.iterations.firstRejected.reset();
+  }
+  return part;
+}
+
 }  // namespace
 
 MapView::MapView(QWidget* parent) : QWidget(parent) {
@@ -64,6 +80,8 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
   step_ = plot::ReplayStep{};
   highlight_ = {};
   zoomed_ = false;
+  grown_.reset();
+  if (growing_ && run_) grown_ = PathUpTo(*run_, 0);
   if (run_) {
     const plot::Run& r = *run_;
     const QRectF area = plotArea(size());
@@ -94,7 +112,19 @@ plot::DataRect MapView::wholeRect() const {
 
 void MapView::setStep(const plot::ReplayStep& step) {
   step_ = step;
-  update();
+  if (growing_ && run_) {
+    grown_ = PathUpTo(*run_, step_.k);
+    invalidate();
+  } else {
+    update();
+  }
+}
+
+void MapView::setGrowing(bool on) {
+  growing_ = on;
+  grown_.reset();
+  if (on && run_) grown_ = PathUpTo(*run_, step_.k);
+  invalidate();
 }
 
 void MapView::choosePoint(int k) {
@@ -178,17 +208,18 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
   const plot::Run& r = *run_;
   painter.save();
   painter.setClipRect(frame.area);
+  const plot::Run& path = *pathRun();
   if (curve_) {
     plot::PaintCurve(painter, frame, *curve_);
     plot::PaintHighlight(painter, frame, r, highlight_);
-    plot::PaintCurvePoints(painter, frame, r);
+    plot::PaintCurvePoints(painter, frame, path);
   } else {
     if (levels_) levels_->Paint(painter, frame, colors_, 1.2);
     plot::PaintInterval(painter, frame, r);
     plot::PaintHighlight(painter, frame, r, highlight_);
-    plot::PaintPath(painter, frame, r, !zoomed_);
+    plot::PaintPath(painter, frame, path, !zoomed_);
     plot::PaintMarkers(painter, frame, r);
-    plot::PaintPointNumbers(painter, plot::PlacePointNumbers(r, frame), r.last());
+    plot::PaintPointNumbers(painter, plot::PlacePointNumbers(path, frame), path.last());
   }
   painter.restore();
   if (curve_) {

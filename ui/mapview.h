@@ -34,6 +34,12 @@ class MapView : public QWidget {
 
   void setStep(const plot::ReplayStep& step);
   const plot::ReplayStep& step() const { return step_; }
+  // "Путь до итерации": the path only as far as the iteration shown has made it (points
+  // 0 ... k), growing as the replay steps; the start's circle and the last point's star stay.
+  void setGrowing(bool on);
+  bool growing() const { return growing_; }
+  // The run whose path is drawn: the whole run, or its part up to the iteration shown.
+  const engine::Run* pathRun() const { return grown_ ? &*grown_ : run_.get(); }
   void choosePoint(int k);                // -1: none
   void chooseRange(int first, int last);  // first > last: none
   int chosenPoint() const { return highlight_.point; }
@@ -109,4 +115,6 @@ class MapView : public QWidget {
   bool dragged_ = false;  // the press moved the view: no click
   std::vector<QRectF> stepLabels_;
   int levelComputations_ = 0;
+  bool growing_ = false;
+  std::optional<engine::Run> grown_;  // the path up to the iteration shown, while growing
 };

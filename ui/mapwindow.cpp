@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -174,6 +175,9 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   path_ =
       Named(new QPushButton(QStringLiteral("К пути"), this), "FitPath", QStringLiteral("К пути"));
   path_->setToolTip(QStringLiteral("Показать весь путь спуска крупно"));
+  growing_ = Named(new QCheckBox(QStringLiteral("Путь до итерации"), this), "GrowingPath",
+                   QStringLiteral("Путь до итерации"));
+  growing_->setToolTip(QStringLiteral("Рисовать путь только до показанной итерации"));
   save_ = Named(new QPushButton(QStringLiteral("Сохранить…"), this), "SaveMap",
                 QStringLiteral("Сохранить карту"));
 
@@ -188,6 +192,7 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   auto* below = new QHBoxLayout;
   below->addWidget(reset_);
   below->addWidget(path_);
+  below->addWidget(growing_);
   below->addStretch(1);
   below->addWidget(save_);
   auto* layout = new QVBoxLayout(this);
@@ -207,7 +212,8 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   setTabOrder(play_, speed_);
   setTabOrder(speed_, reset_);
   setTabOrder(reset_, path_);
-  setTabOrder(path_, save_);
+  setTabOrder(path_, growing_);
+  setTabOrder(growing_, save_);
 
   const auto guarded = [this](auto f) { return [this, f] { ui::Guard(this, f); }; };
   connect(slider_, &QSlider::valueChanged, this, [this](int k) { showIteration(k); });
@@ -223,6 +229,7 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(reset_, &QPushButton::clicked, this, guarded([this] { view_->showWhole(); }));
   connect(path_, &QPushButton::clicked, this, guarded([this] { view_->showPath(); }));
   connect(save_, &QPushButton::clicked, this, guarded([this] { SaveClick(); }));
+  connect(growing_, &QCheckBox::toggled, this, [this](bool on) { view_->setGrowing(on); });
   connect(view_, &MapView::pointClicked, this, &MapWindow::pointChosen);
   timer_.setInterval(kPlayInterval);
   speed_->setCurrentIndex(speed_->findData(1000.0 / kPlayInterval));
@@ -374,6 +381,7 @@ void MapWindow::updateControls() {
   play_->setEnabled(drawn && n > 0);
   reset_->setEnabled(drawn);
   path_->setEnabled(drawn);
+  growing_->setEnabled(drawn);
   save_->setEnabled(drawn);
 }
 

@@ -22,6 +22,7 @@ namespace engine {
 struct Run;
 }
 class MapView;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -120,6 +121,7 @@ class MapWindow : public QWidget {
   QComboBox* speed_;
   QPushButton* reset_;
   QPushButton* path_;
+  QCheckBox* growing_;
   QPushButton* save_;
   QTimer timer_;
   int textWidth_ = -1;              // the width the text's box was fitted to

@@ -5,6 +5,7 @@
 // the menu copies the points, shows everything again and saves the chart.
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
@@ -990,6 +991,52 @@ class TestMap : public QObject {
     ui::SetDialogs(nullptr);
     ui::ShowError(nullptr, QStringLiteral("проверка"));
     QCOMPARE(button, QStringLiteral("OK"));
+  }
+
+  // "Путь до итерации": the path grows with the replay, point by point; the leap out of the
+  // interval appears with the iteration that made it; at the last iteration the whole path.
+  void pathGrowsWithTheReplay_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::newRow("squares, h = 1,5") << SquaresHalving();
+    Entry leaving;
+    leaving.h = "1";
+    QTest::newRow("leaving the interval") << leaving;
+  }
+  void pathGrowsWithTheReplay() {
+    QFETCH(Entry, entry);
+    FormHarness f;
+    QVERIFY(Run(f, entry));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    const auto pathPixels = [view] {
+      const QImage image = view->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == plot::kPath;
+      return count;
+    };
+    // Stepping alone: the path as the run made it, at iteration 1 and at the last.
+    map->setIteration(1);
+    const int wholeAt1 = pathPixels();
+    map->setIteration(map->iterationCount());
+    const int whole = pathPixels();
+    QTest::mouseClick(Control<QCheckBox>(map, "GrowingPath"), Qt::LeftButton);
+    QVERIFY(view->growing());
+    const engine::Run& run = *view->run();
+    for (int k = 0; k <= map->iterationCount(); ++k) {
+      map->setIteration(k);
+      const engine::Run* path = view->pathRun();
+      QCOMPARE(path->last(), std::min(k, run.last()));
+      QCOMPARE(path->outside.has_value(), run.outside.has_value() && k > run.last());
+    }
+    QCOMPARE(pathPixels(), whole);  // at the last iteration, the whole path
+    map->setIteration(1);
+    if (run.last() > 1) QVERIFY(pathPixels() < wholeAt1);
+    QTest::mouseClick(Control<QCheckBox>(map, "GrowingPath"), Qt::LeftButton);
+    QCOMPARE(view->pathRun(), view->run());
+    QCOMPARE(pathPixels(), wholeAt1);
   }
 };
 
