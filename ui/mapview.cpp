@@ -55,8 +55,8 @@ engine::Run PathUpTo(const engine::Run& run, int k) {
 
 MapView::MapView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
-  setMouseTracking(true);  // for the points' tooltips
-  setMinimumSize(320, 240);
+  setMouseTracking(true);    // for the points' tooltips
+  setMinimumSize(320, 280);  // with the key above it, a plot at least 150 pixels high
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
