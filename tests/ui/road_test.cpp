@@ -423,6 +423,10 @@ void RoadTest::secondRunWithChangedStep() {
 // view. The map at iteration 1 is also left alone in map-window.png, for the README.
 void RoadTest::descentMap() {
   stagePrefix_ = QStringLiteral("map-");
+  // The main window at the screen's left: the map has the room for its full size beside it.
+  const QRect available = window_->screen()->availableGeometry();
+  window_->move(available.left(), window_->frameGeometry().top());
+  QTRY_COMPARE(window_->frameGeometry().left(), available.left());
   auto* chart = control<ObjectiveChart>("Chart1");
   const QPoint inside = chart->chart()->plotArea().center().toPoint();
   QWidget* port = chart->viewport();
@@ -441,6 +445,8 @@ void RoadTest::descentMap() {
   MapWindow* map = window_->mapWindow();
   QVERIFY(QTest::qWaitForWindowExposed(map));
   QVERIFY(map->screen()->availableGeometry().contains(map->frameGeometry()));
+  QVERIFY(!map->frameGeometry().intersects(window_->frameGeometry()));
+  QCOMPARE(map->size(), QSize(720, 600));
   QCOMPARE(map->iteration(), 0);
   shot("02-iteration-0");
 
