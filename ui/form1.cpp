@@ -114,10 +114,12 @@ void TForm1::connectHandlers() {
   menuKey->setObjectName("ChartMenuShortcut");
   menuKey->setContext(Qt::WidgetWithChildrenShortcut);
   connect(menuKey, &QShortcut::activated, this, [this] {
-    ObjectiveChart* chart = ui_->Chart1;
-    const QPoint at = chart->viewport()->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, chart->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(chart->viewport(), &event);
+    ui::Guard(this, [this] {
+      ObjectiveChart* chart = ui_->Chart1;
+      const QPoint at = chart->viewport()->rect().center();
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, at, chart->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(chart->viewport(), &event);
+    });
   });
 }
 
