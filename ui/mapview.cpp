@@ -84,7 +84,7 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
   if (growing_ && run_) grown_ = PathUpTo(*run_, 0);
   if (run_) {
     const plot::Run& r = *run_;
-    const QRectF area = plotArea(size());
+    const QRectF area = plotArea(layoutSize());
     if (r.varCount == 1) {
       const plot::DataRect x = plot::MapExtent(r);
       curve_ = plot::Curve::Compute(r.function, x.xMin, x.xMax,
@@ -107,7 +107,7 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
 
 plot::DataRect MapView::wholeRect() const {
   if (!run_) return {};
-  return plot::FitMap(extent_, plotArea(size()));
+  return plot::FitMap(extent_, plotArea(layoutSize()));
 }
 
 void MapView::setStep(const plot::ReplayStep& step) {
@@ -149,6 +149,18 @@ void MapView::setViewRect(const plot::DataRect& rect) {
 
 void MapView::showWhole() { setViewRect(wholeRect()); }
 
+void MapView::setTextScale(double scale) {
+  scale = std::max(1.0, scale);
+  if (scale == scale_) return;
+  scale_ = scale;
+  if (!zoomed_) view_ = wholeRect();
+  invalidate();
+}
+
+QSize MapView::layoutSize() const {
+  return QSize(std::max(1, qRound(width() / scale_)), std::max(1, qRound(height() / scale_)));
+}
+
 plot::DataRect MapView::pathRect() const {
   if (!run_) return {};
   std::vector<QPointF> points;
@@ -177,7 +189,7 @@ plot::DataRect MapView::pathRect() const {
   const L cx = (xMin + xMax) / 2, cy = (yMin + yMax) / 2;
   const plot::DataRect extent{plot::Drawable(cx - w / 2), plot::Drawable(cx + w / 2),
                               plot::Drawable(cy - h / 2), plot::Drawable(cy + h / 2)};
-  return plot::FitMap(extent, plotArea(size()));
+  return plot::FitMap(extent, plotArea(layoutSize()));
 }
 
 void MapView::showPath() {
@@ -186,7 +198,8 @@ void MapView::showPath() {
 
 void MapView::zoomAt(QPointF pixel, double factor) {
   if (!run_) return;
-  if (const auto next = frameFor(size()).ZoomedAt(pixel, factor, wholeRect())) setViewRect(*next);
+  if (const auto next = frameFor(layoutSize()).ZoomedAt(pixel / scale_, factor, wholeRect()))
+    setViewRect(*next);
 }
 
 plot::Frame MapView::frameFor(QSize size) const {
@@ -256,8 +269,8 @@ void MapView::paintPicture(QPainter& painter, QSize size) const {
 
 int MapView::pointAt(QPointF pixel) const {
   if (!run_) return -1;
-  const plot::Frame frame = frameFor(size());
-  if (!frame.area.contains(pixel)) return -1;
+  const plot::Frame frame = frameFor(layoutSize());
+  if (!frame.area.contains(pixel / scale_)) return -1;
   int nearest = -1;
   double best = kPointReach;
   for (int k = 0; k <= run_->last(); ++k) {
@@ -265,7 +278,7 @@ int MapView::pointAt(QPointF pixel) const {
     const QPointF data = plot::MapPoint(*run_, p.at.x1, p.at.x2, p.value);
     const auto seen = frame.Clip(data, data, 0.5);
     if (!seen) continue;
-    const double distance = QLineF(seen->p1(), pixel).length();
+    const double distance = QLineF(seen->p1() * scale_, pixel).length();
     if (distance <= best) {  // the later of two points at one pixel: the one drawn on top
       best = distance;
       nearest = k;
@@ -291,12 +304,14 @@ void MapView::paintEvent(QPaintEvent*) {
     base_ = QPixmap(size() * ratio);
     base_.setDevicePixelRatio(ratio);
     QPainter painter(&base_);
-    paintBase(painter, frameFor(size()), size());
+    painter.scale(scale_, scale_);
+    paintBase(painter, frameFor(layoutSize()), layoutSize());
     baseValid_ = true;
   }
   QPainter painter(this);
   painter.drawPixmap(0, 0, base_);
-  paintReplay(painter, frameFor(size()), &stepLabels_);
+  painter.scale(scale_, scale_);
+  paintReplay(painter, frameFor(layoutSize()), &stepLabels_);
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {
@@ -334,9 +349,10 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
   }
   if (!dragged_ && QLineF(dragFrom_, event->position()).length() < 3) return;
   dragged_ = true;
-  plot::Frame frame = frameFor(size());
+  plot::Frame frame = frameFor(layoutSize());
   frame.data = dragView_;
-  if (const auto next = frame.Panned(dragFrom_, event->position())) setViewRect(*next);
+  if (const auto next = frame.Panned(dragFrom_ / scale_, event->position() / scale_))
+    setViewRect(*next);
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* event) {

@@ -59,6 +59,13 @@ class MapView : public QWidget {
   // Zoom by `factor` (> 1 closer) round a pixel of the view.
   void zoomAt(QPointF pixel, double factor);
 
+  // Text, marks and lines grow with a large window, for a projector: the view draws a picture
+  // of layoutSize() = size() / textScale() scaled up by textScale() (at least 1). Frames and
+  // pictures are in the picture's pixels; pointAt() and zoomAt() take the widget's.
+  void setTextScale(double scale);
+  double textScale() const { return scale_; }
+  QSize layoutSize() const;
+
   // The frame of the view's data in a picture of `size` (the plot area inside the axes).
   plot::Frame frameFor(QSize size) const;
   // The current view into any paint device of `size`: what the window shows, for saving.
@@ -116,5 +123,6 @@ class MapView : public QWidget {
   std::vector<QRectF> stepLabels_;
   int levelComputations_ = 0;
   bool growing_ = false;
+  double scale_ = 1;
   std::optional<engine::Run> grown_;  // the path up to the iteration shown, while growing
 };

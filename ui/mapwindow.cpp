@@ -62,6 +62,7 @@ QToolButton* StepButton(QWidget* parent, QStyle::StandardPixmap icon, const char
 // The description of an iteration under the title of a saved map.
 constexpr int kDetailFont = 13;
 constexpr double kTitleMargin = 16;
+constexpr double kLargestTextScale = 2.5;
 // The saved map's header: the run's title block, then the iteration's two lines, wrapped to
 // the picture's width.
 constexpr double kDescriptionTop = 64;
@@ -145,6 +146,7 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   text_->setMinimumWidth(160);
   text_->installEventFilter(this);  // its height follows its width
+  textPointSize_ = text_->font().pointSizeF();
 
   slider_ = Named(new QSlider(Qt::Horizontal, this), "IterationSlider", QStringLiteral("Итерация"));
   slider_->setRange(0, 0);
@@ -394,25 +396,50 @@ double MapWindow::headerHeight(int width) const {
   return std::ceil(std::max(80.0, kDescriptionTop + lines.height() + 8));
 }
 
+// The saved picture is what the view shows, at its scale: the header and the view's picture
+// of layoutSize(), scaled up as the view scales its own.
 QSize MapWindow::pictureSize() const {
-  const QSize map = view_->size();
-  return {map.width(), map.height() + static_cast<int>(headerHeight(map.width()))};
+  const QSize map = view_->layoutSize();
+  const double scale = view_->textScale();
+  return {qRound(map.width() * scale), qRound((map.height() + headerHeight(map.width())) * scale)};
 }
 
 void MapWindow::paintSavedPicture(QPainter& painter, QSize size) const {
   if (!view_->run()) return;
+  const double scale = view_->textScale();
+  const QSize layout(qRound(size.width() / scale), qRound(size.height() / scale));
   const plot::ReplayStep step = plot::ReplayStep::Of(*run_, iteration(), form1::DecimalSeparator);
-  const double header = headerHeight(size.width());
-  plot::PaintTitle(painter, *run_, size, {});
+  const double header = headerHeight(layout.width());
+  painter.save();
+  painter.scale(scale, scale);
+  plot::PaintTitle(painter, *run_, layout, {});
   painter.setFont(plot::PictureFont(kDetailFont));
   painter.setPen(plot::kSecondary);
-  painter.drawText(QRectF(kTitleMargin, kDescriptionTop, size.width() - 2 * kTitleMargin,
+  painter.drawText(QRectF(kTitleMargin, kDescriptionTop, layout.width() - 2 * kTitleMargin,
                           header - kDescriptionTop),
                    Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Description(step));
-  painter.save();
   painter.translate(0, header);
-  view_->paintPicture(painter, QSize(size.width(), size.height() - static_cast<int>(header)));
+  view_->paintPicture(painter, QSize(layout.width(), layout.height() - static_cast<int>(header)));
   painter.restore();
+}
+
+void MapWindow::resizeEvent(QResizeEvent* event) {
+  // Larger than its first size, the window draws larger: text readable from the back of a
+  // classroom. The iteration's lines grow with the map.
+  const double scale =
+      std::clamp(std::min(width() / 720.0, height() / 600.0), 1.0, kLargestTextScale);
+  const double stepped = std::floor(scale * 10) / 10;  // in tenths: no redraw for a pixel
+  if (stepped != view_->textScale()) {
+    view_->setTextScale(stepped);
+    if (textPointSize_ > 0) {
+      QFont font = text_->font();
+      font.setPointSizeF(textPointSize_ * stepped);
+      text_->setFont(font);
+    }
+    textWidth_ = -1;
+    fitIterationText();
+  }
+  QWidget::resizeEvent(event);
 }
 
 void MapWindow::SaveClick() {

@@ -97,6 +97,7 @@ class MapWindow : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -125,5 +126,6 @@ class MapWindow : public QWidget {
   QPushButton* save_;
   QTimer timer_;
   int textWidth_ = -1;              // the width the text's box was fitted to
+  double textPointSize_ = 0;        // the text's size at scale 1
   std::optional<QPoint> closedAt_;  // where the window stood when it was closed
 };

@@ -1038,6 +1038,44 @@ class TestMap : public QObject {
     QCOMPARE(view->pathRun(), view->run());
     QCOMPARE(pathPixels(), wholeAt1);
   }
+
+  // A large window (a projector's whole screen) draws the same map larger: text, marks and
+  // lines scaled alike, the iteration's lines too; the points are found under the cursor
+  // where they are drawn, and the saved picture is what the window shows.
+  void textGrowsWithTheWindow() {
+    FormHarness f;
+    QVERIFY(Run(f, SquaresHalving()));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    QCOMPARE(view->textScale(), 1.0);
+    const plot::Frame small = view->frameFor(view->layoutSize());
+    const int textHeight = Control<QLabel>(map, "IterationText")->fontMetrics().height();
+    map->resize(map->size() * 2);
+    QTRY_COMPARE(view->textScale(), 2.0);
+    QVERIFY(std::abs(view->layoutSize().width() * 2 - view->width()) <= 2);
+    QVERIFY(Control<QLabel>(map, "IterationText")->fontMetrics().height() > textHeight * 3 / 2);
+    // The picture inside is laid out as at the first size, give or take the text's box.
+    const plot::Frame large = view->frameFor(view->layoutSize());
+    QVERIFY(std::abs(large.area.width() - small.area.width()) < 40);
+    const QPointF at = large.ToPixel(engine::Trajectory[2][0], engine::Trajectory[2][1]) * 2;
+    QCOMPARE(view->pointAt(at), 2);
+    QCOMPARE(view->pointAt(at / 2), -1);
+    // Stepping keeps the layout at this size as well.
+    QCoreApplication::processEvents();
+    const Layout before = LayoutOf(map);
+    for (int k = 0; k <= map->iterationCount(); ++k) {
+      map->setIteration(k);
+      QCoreApplication::processEvents();
+      QCOMPARE(LayoutOf(map), before);
+    }
+    QTemporaryDir dir;
+    f.dialogs.fileAnswer = dir.filePath("big.png");
+    QTest::mouseClick(Control<QPushButton>(map, "SaveMap"), Qt::LeftButton);
+    const QImage saved(dir.filePath("big.png"));
+    QCOMPARE(saved.size(), map->pictureSize());
+    QVERIFY(std::abs(saved.width() - view->width()) <= 2);
+  }
 };
 
 QTEST_MAIN(TestMap)
