@@ -11,7 +11,7 @@
 extern "C" {
 #endif
 
-#define MINIMIZER_PICTURES_ABI 4
+#define MINIMIZER_PICTURES_ABI 5
 #define MINIMIZER_PICTURES_ENTRY "minimizer_pictures_write"
 
 /* One stored point: x1, x2 and its objective value. */
@@ -30,6 +30,7 @@ struct MinimizerPictureIteration {
   int trial_count;
   int first_trial; /* index into MinimizerPictureRun::trials */
   int stored_trials;
+  double gradient[2]; /* the difference quotients at X the trials moved along */
 };
 
 /* One trial of an iteration. */

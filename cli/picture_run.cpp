@@ -15,7 +15,8 @@ MinimizerPictureIteration Flat(const engine::IterationRecord& r) {
           .grad_norm = r.gradNorm,
           .trial_count = r.trialCount,
           .first_trial = r.firstTrial,
-          .stored_trials = r.storedTrials};
+          .stored_trials = r.storedTrials,
+          .gradient = {r.gradient[0], r.gradient[1]}};
 }
 
 engine::IterationRecord Record(const MinimizerPictureIteration& r) {
@@ -26,7 +27,8 @@ engine::IterationRecord Record(const MinimizerPictureIteration& r) {
           .gradNorm = r.grad_norm,
           .trialCount = r.trial_count,
           .firstTrial = r.first_trial,
-          .storedTrials = r.stored_trials};
+          .storedTrials = r.stored_trials,
+          .gradient = {r.gradient[0], r.gradient[1]}};
 }
 
 void Put(double (&to)[2], engine::XY from) {

@@ -224,7 +224,8 @@ void RunDescent(const Function& function) {
                                            .gradNorm = Iterations.NormAt(LastPoint),
                                            .trialCount = s.trialCount,
                                            .firstTrial = s.firstTrial,
-                                           .storedTrials = s.storedTrials()};
+                                           .storedTrials = s.storedTrials(),
+                                           .gradient = {gradient[0], gradient[1]}};
       Stop = StopReason::Stalled;
       break;
     }
@@ -240,6 +241,7 @@ void RunDescent(const Function& function) {
     }
     if (currentValue) previousValue = currentValue;
     currentValue = s.value;
+    const std::array<double, 2> used{gradient[0], gradient[1]};
     ComputeGradient(function, gradient);
     GradNorm = NormOf(gradient);
     if (!(GradNorm >= Tolerance)) stopRun = true;
@@ -252,7 +254,8 @@ void RunDescent(const Function& function) {
                                               .gradNorm = GradNorm,
                                               .trialCount = s.trialCount,
                                               .firstTrial = s.firstTrial,
-                                              .storedTrials = s.storedTrials()};
+                                              .storedTrials = s.storedTrials(),
+                                              .gradient = used};
 
     if (LastPoint > MaxPoints - 1) {
       if (warningHandler) warningHandler(StoreFullWarning);

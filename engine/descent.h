@@ -70,6 +70,8 @@ struct IterationRecord {
   // min(trialCount, MaxTrials): when more trials were made, the first MaxTrials - 1 are
   // kept and the final one takes the last slot.
   int storedTrials;
+  // D at X in x1 and x2: the difference quotients every trial of the iteration moved along.
+  std::array<double, 2> gradient{};
 };
 
 struct IterationLog {

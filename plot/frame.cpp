@@ -119,7 +119,8 @@ std::optional<DataRect> Frame::ZoomedAt(QPointF pixel, double factor, const Data
   auto scaled = [factor, kMost](double lo, double hi, double centre, double wholeLo,
                                 double wholeHi) {
     const L wholeSpan = L(wholeHi) - wholeLo;
-    const L least = std::max({wholeSpan * 1e-6L, std::fabs(L(centre)) * 1e-13L, 1e-300L});
+    // As deep as doubles still tell the pixels apart.
+    const L least = std::max(std::fabs(L(centre)) * 1e-13L, 1e-300L);
     const L span = std::clamp((L(hi) - lo) / factor, least, std::min(wholeSpan * 4, kMost));
     const L share = (L(centre) - lo) / (L(hi) - lo);
     const L newLo = std::clamp(centre - share * span, -kMost, kMost - span);

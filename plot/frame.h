@@ -53,9 +53,9 @@ struct Frame {
   void AddSegment(QPainterPath& path, QPointF a, QPointF b, double margin = 0) const;
 
   // A view's data after zooming by `factor` (> 1 closer) round `pixel`, the point under it
-  // kept still. Each span stays between a millionth of `whole`'s (or what doubles still tell
-  // apart) and four times it, and within the double range; nothing when the factor is not a
-  // finite positive number.
+  // kept still. Each span stays between what doubles still tell apart and four times
+  // `whole`'s, and within the double range; nothing when the factor is not a finite positive
+  // number.
   std::optional<DataRect> ZoomedAt(QPointF pixel, double factor, const DataRect& whole) const;
   // A view's data moved so that the data under pixel `from` comes under pixel `to`.
   std::optional<DataRect> Panned(QPointF from, QPointF to) const;

@@ -250,8 +250,10 @@ LevelMap MapLevels(const Run& run, const DataRect& rect, int columns, int rows) 
 }
 
 void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const LevelMap* levels,
-                    const std::vector<QColor>& colors, char decimal, bool onePolyline) {
-  const PointNumbers numbers = PlacePointNumbers(run, frame);
+                    const std::vector<QColor>& colors, char decimal, bool onePolyline,
+                    const MapLayerExtras& extras) {
+  const Run& path = extras.path ? *extras.path : run;
+  const PointNumbers numbers = PlacePointNumbers(path, frame);
   if (levels) {
     levels->Paint(painter, frame, colors, kLevelWidth);
     PaintLevelLabels(
@@ -261,9 +263,10 @@ void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const
         colors);
   }
   PaintInterval(painter, frame, run);
-  PaintPath(painter, frame, run, onePolyline);
+  if (extras.underPath) extras.underPath(painter);
+  PaintPath(painter, frame, path, onePolyline);
   PaintMarkers(painter, frame, run);
-  PaintPointNumbers(painter, numbers, run.last());
+  PaintPointNumbers(painter, numbers, path.last());
   if (levels) PaintNoLinesNote(painter, frame, NoLinesText(*levels, frame));
 }
 

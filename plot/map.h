@@ -20,6 +20,7 @@
 #include <QColor>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "plot/axes.h"
@@ -41,11 +42,19 @@ inline constexpr double kLevelWidth = 1.4;  // pen of the level lines
 // levels (RunLevels): the same for every picture and window size of the run.
 LevelMap MapLevels(const Run& run, const DataRect& rect, int columns, int rows);
 
+// What a window adds to the map's layers: the part of the run its path shows (the whole run
+// when none), and a layer between the interval and the path (the main window's choice).
+struct MapLayerExtras {
+  const Run* path = nullptr;
+  std::function<void(QPainter&)> underPath;
+};
+
 // The map's layers through `frame`, as the map window draws them under its replay: the level
 // lines (when given) in `colors` with their values written on a few, the interval, the path
 // with its marks and numbers, and a word on why there are no lines when none is seen.
 void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const LevelMap* levels,
-                    const std::vector<QColor>& colors, char decimal, bool onePolyline = true);
+                    const std::vector<QColor>& colors, char decimal, bool onePolyline = true,
+                    const MapLayerExtras& extras = {});
 
 // Why a map shows no level line, or empty when some line crosses the frame's data.
 QString NoLinesText(const LevelMap& levels, const Frame& frame);

@@ -4,12 +4,14 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "plot/labels.h"
 #include "plot/markers.h"
+#include "plot/path.h"
 #include "plot/style.h"
 #include "runtime/conversions.h"
 
@@ -17,14 +19,25 @@ namespace plot {
 
 namespace {
 
-constexpr double kArrowPixels = 56;               // the length of the direction's arrow
 constexpr double kCurrentHalf = 6;                // half the side of X's square
 constexpr double kChosenRadius = 12;              // the ring round a chosen point
 constexpr double kBandWidth = 10;                 // the band under a chosen range
 constexpr double kTrialRadius = kRejectedRadius;  // as the map marks the first rejected trial
+constexpr int kKeyFont = 12;
+constexpr double kKeyRow = 17;   // the height of a row of the key
+constexpr double kKeyMark = 21;  // the room of an entry's mark
+constexpr double kKeyGap = 12;   // between entries
 
 QString Number(double value, char decimal) {
   return QString::fromStdString(runtime::FloatToStr(value, decimal));
+}
+
+QString Int(int value) { return QString::fromStdString(runtime::IntToStr(value)); }
+
+// "(x1; x2)", or "(x1)" for a run of one coordinate.
+QString Coordinates(const engine::Run& run, const engine::XY& p, char decimal) {
+  if (run.varCount == 1) return QStringLiteral("(%1)").arg(Number(p.x1, decimal));
+  return QStringLiteral("(%1; %2)").arg(Number(p.x1, decimal), Number(p.x2, decimal));
 }
 
 // The pixel of a data point when it lies in (or near) the area; none when it is far off or
@@ -43,21 +56,92 @@ QPointF TrialOf(const engine::Run& run, const engine::TrialRecord& trial) {
   return MapPoint(run, trial.x[0], trial.x[1], trial.value);
 }
 
-void PaintArrow(QPainter& painter, const Frame& frame, const engine::Run& run, QPointF x,
-                const engine::TrialRecord& first) {
-  // Every trial lies on the ray X - Step·∇: the first one (the longest step) gives the
-  // direction, on the screen, as long as its pixel can be told.
-  const QPointF firstData = TrialOf(run, first);
-  const QPointF towards = frame.ToPixel(firstData.x(), firstData.y()) - x;
-  const double length = std::hypot(towards.x(), towards.y());
-  if (!(length > 0) || !std::isfinite(length)) return;
-  const QPointF unit = towards / length;
-  const QPointF tip = x + unit * kArrowPixels;
+void PaintArrowHead(QPainter& painter, const QLineF& arrow) {
+  const QPointF tip = arrow.p2();
+  const QPointF unit = (arrow.p2() - arrow.p1()) / arrow.length();
   const QPointF side(-unit.y(), unit.x());
   painter.setPen(QPen(kCurrent, 2));
-  painter.drawLine(x, tip - unit * 6);
+  painter.drawLine(arrow.p1(), tip - unit * 6);
   painter.setBrush(kCurrent);
   painter.drawPolygon(QPolygonF{tip, tip - unit * 11 + side * 5, tip - unit * 11 - side * 5});
+}
+
+// Whether the search interval of a coordinate in use has its low bound above the high one.
+QStringList SwappedBounds(const engine::Run& run) {
+  QStringList names;
+  if (run.varCount >= 1 && run.low.x1 > run.high.x1) names << QStringLiteral("x1");
+  if (run.varCount >= 2 && run.low.x2 > run.high.x2) names << QStringLiteral("x2");
+  return names;
+}
+
+enum class KeyMark { Current, Direction, Rejected, Accepted, ChosenPoint, ChosenRange, Note };
+
+struct KeyEntry {
+  KeyMark mark;
+  QString text;
+};
+
+std::vector<KeyEntry> KeyEntries(const engine::Run& run) {
+  std::vector<KeyEntry> entries{{KeyMark::Current, QStringLiteral("X")},
+                                {KeyMark::Direction, QStringLiteral("−∇ в X, длина постоянная")},
+                                {KeyMark::Rejected, QStringLiteral("отвергнутая проба")},
+                                {KeyMark::Accepted, QStringLiteral("принятая проба")},
+                                {KeyMark::ChosenPoint, QStringLiteral("выбранная точка")},
+                                {KeyMark::ChosenRange, QStringLiteral("участок «Построить»")}};
+  const QStringList swapped = SwappedBounds(run);
+  if (!swapped.isEmpty()) {
+    entries.push_back({KeyMark::Note, QStringLiteral("интервал перевёрнут: нижняя граница %1 "
+                                                     "больше верхней")
+                                          .arg(swapped.join(QStringLiteral(" и ")))});
+  }
+  return entries;
+}
+
+// Where each entry stands in a key `width` wide: rows from the top, entries left to right.
+std::vector<QRectF> KeyLayout(const std::vector<KeyEntry>& entries, double width) {
+  const QFontMetricsF metrics(PictureFont(kKeyFont));
+  std::vector<QRectF> boxes;
+  double x = 0, y = 0;
+  for (const KeyEntry& e : entries) {
+    const double w =
+        (e.mark == KeyMark::Note ? 0 : kKeyMark) + metrics.horizontalAdvance(e.text) + 2;
+    if (x > 0 && x + w > width) {
+      x = 0;
+      y += kKeyRow;
+    }
+    boxes.emplace_back(x, y, w, kKeyRow);
+    x += w + kKeyGap;
+  }
+  return boxes;
+}
+
+void PaintKeyMark(QPainter& painter, KeyMark mark, QPointF centre) {
+  painter.setBrush(Qt::NoBrush);
+  switch (mark) {
+    case KeyMark::Current:
+      painter.setPen(QPen(kCurrent, 2));
+      painter.drawRect(QRectF(centre - QPointF(5, 5), QSizeF(10, 10)));
+      break;
+    case KeyMark::Direction:
+      PaintArrowHead(painter, QLineF(centre - QPointF(9, 0), centre + QPointF(9, 0)));
+      break;
+    case KeyMark::Rejected:
+    case KeyMark::Accepted:
+      painter.setPen(QPen(mark == KeyMark::Accepted ? kTrialAccepted : kTrialRejected, 2));
+      painter.setBrush(Qt::white);
+      painter.drawEllipse(centre, kTrialRadius, kTrialRadius);
+      break;
+    case KeyMark::ChosenPoint:
+      painter.setPen(QPen(kChosen, 2));
+      painter.drawEllipse(centre, 6.5, 6.5);
+      break;
+    case KeyMark::ChosenRange:
+      painter.setPen(QPen(kChosenRange, 8, Qt::SolidLine, Qt::RoundCap));
+      painter.drawLine(centre - QPointF(6, 0), centre + QPointF(6, 0));
+      break;
+    case KeyMark::Note:
+      break;
+  }
 }
 
 }  // namespace
@@ -66,18 +150,38 @@ ReplayStep ReplayStep::Of(const engine::Run& run, int k, char decimal) {
   ReplayStep step;
   step.k = std::clamp(k, 0, run.IterationCount());
   if (!run.points.empty()) step.from = run.points[std::max(step.k - 1, 0)];
+  const QString x =
+      QStringLiteral("X = %1, U = %2")
+          .arg(Coordinates(run, step.from.at, decimal), Number(step.from.value, decimal));
   if (step.k == 0) {
     step.text = QStringLiteral("итерация 0: начальная точка");
+    step.detail = x;
     return step;
   }
   const engine::IterationRecord& record = run.Iteration(step.k);
   const auto trials = run.iterations.TrialsOf(record);
   step.trials.assign(trials.begin(), trials.end());
-  step.text =
-      QStringLiteral("итерация %1: шаг %2, делений шага %3, d = %4, |∇| = %5")
-          .arg(QString::fromStdString(runtime::IntToStr(step.k)), Number(record.step, decimal),
-               QString::fromStdString(runtime::IntToStr(record.halvings)),
-               Number(record.d, decimal), Number(record.gradNorm, decimal));
+  step.gradient = record.gradient;
+  step.text = QStringLiteral("итерация %1: шаг %2, делений шага %3, d = %4, |∇| = %5")
+                  .arg(Int(step.k), Number(record.step, decimal), Int(record.halvings),
+                       Number(record.d, decimal), Number(record.gradNorm, decimal));
+  if (step.k <= run.last()) {
+    const engine::RunPoint& made = run.points[step.k];
+    step.detail =
+        QStringLiteral("%1  →  точка %2 = %3, U = %4")
+            .arg(x, Int(step.k), Coordinates(run, made.at, decimal), Number(made.value, decimal));
+    return step;
+  }
+  // The move the run made but did not store: the candidate that left the interval, or the
+  // point that would have been the 101st of the store.
+  const engine::XY candidate = step.trials.empty() ? engine::XY{} : run.Plane(step.trials.back().x);
+  if (!run.inRange) {
+    step.detail = QStringLiteral("%1  →  кандидат %2 вне интервала: точка %3 не сохранена")
+                      .arg(x, Coordinates(run, candidate, decimal), Int(step.k));
+  } else {
+    step.detail = QStringLiteral("%1  →  точка %2 = %3 не сохранена: хранилище заполнено")
+                      .arg(x, Int(step.k), Coordinates(run, candidate, decimal));
+  }
   return step;
 }
 
@@ -86,7 +190,7 @@ void PaintHighlight(QPainter& painter, const Frame& frame, const engine::Run& ru
   painter.save();
   painter.setClipRect(frame.area);
   painter.setRenderHint(QPainter::Antialiasing);
-  if (highlight.first >= 0 && highlight.first <= highlight.last) {
+  if (highlight.first >= 0 && highlight.first <= highlight.last && highlight.first <= run.last()) {
     std::vector<QPointF> points;
     for (int k = highlight.first; k <= std::min(highlight.last, run.last()); ++k) {
       points.push_back(PointOf(run, run.points[k]));
@@ -108,25 +212,72 @@ void PaintHighlight(QPainter& painter, const Frame& frame, const engine::Run& ru
   painter.restore();
 }
 
-void PaintIteration(QPainter& painter, const Frame& frame, const engine::Run& run, int k,
-                    char decimal) {
+std::optional<QLineF> DirectionArrow(const Frame& frame, const engine::Run& run,
+                                     const ReplayStep& step) {
+  if (step.k == 0) return std::nullopt;
+  const std::optional<QPointF> x = Visible(frame, PointOf(run, step.from));
+  if (!x) return std::nullopt;
+  // -∇ as a displacement of the data, on the frame's scales (y upwards on the data, downwards
+  // in pixels). A run of one coordinate is drawn along x1: its direction is along x1 alone.
+  using L = long double;
+  const DataRect& d = frame.data;
+  const L perX = L(frame.area.width()) / (L(d.xMax) - d.xMin);
+  const L perY = L(frame.area.height()) / (L(d.yMax) - d.yMin);
+  const L g1 = step.gradient[0], g2 = run.varCount == 1 ? 0 : step.gradient[1];
+  L dx = -g1 * perX, dy = g2 * perY;
+  // Scaled down first, so that neither the product nor the norm overflows.
+  const L largest = std::max(std::fabs(dx), std::fabs(dy));
+  if (!(largest > 0) || !std::isfinite(static_cast<double>(largest))) return std::nullopt;
+  dx /= largest;
+  dy /= largest;
+  const L length = std::sqrt(dx * dx + dy * dy);
+  const QPointF unit(static_cast<double>(dx / length), static_cast<double>(dy / length));
+  return QLineF(*x, *x + unit * kDirectionPixels);
+}
+
+std::vector<QRectF> PaintIteration(QPainter& painter, const Frame& frame, const engine::Run& run,
+                                   int k, char decimal) {
   const ReplayStep step = ReplayStep::Of(run, k, decimal);
+  std::vector<QRectF> labels;
   painter.save();
   painter.setClipRect(frame.area);
   painter.setRenderHint(QPainter::Antialiasing);
   const std::optional<QPointF> x = Visible(frame, PointOf(run, step.from));
+  const std::optional<QLineF> arrow = DirectionArrow(frame, run, step);
+  if (arrow) PaintArrowHead(painter, *arrow);
   if (step.k > 0 && !step.trials.empty()) {
-    if (x) PaintArrow(painter, frame, run, *x, step.trials.front());
     const QFont font = PictureFont(12);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
-    LabelRoom room(frame.area);
+    // The labels keep clear of what the map shows of the run, as its point numbers do.
+    LabelRoom room(frame.area.adjusted(2, 2, -2, -2));
+    std::vector<QPointF> path;
+    for (const engine::RunPoint& p : run.points) path.push_back(PointOf(run, p));
+    for (size_t j = 0; j < path.size(); ++j) {
+      if (const auto p = Visible(frame, path[j])) {
+        const double radius = j == 0                 ? StartRadius(run.last()) + 1
+                              : j + 1 == path.size() ? std::max(kStarRadius, kStartRadius)
+                                                     : kDotRadius + 1;
+        room.Take(Around(*p, radius));
+      }
+      if (j > 0) {
+        if (const auto s = frame.Clip(path[j - 1], path[j], 0.5)) room.TakeSegment(*s);
+      }
+    }
+    if (run.varCount >= 2) {
+      for (const QRectF& box : PlacePointNumbers(run, frame).boxes) room.Take(box);
+    }
+    if (arrow) room.TakeSegment(*arrow);
     std::vector<std::pair<QPointF, const engine::TrialRecord*>> shown;
     for (const engine::TrialRecord& trial : step.trials) {
       if (const auto p = Visible(frame, TrialOf(run, trial))) shown.emplace_back(*p, &trial);
     }
     for (const auto& [p, trial] : shown) room.Take(Around(p, kTrialRadius));
     if (x) room.Take(Around(*x, kCurrentHalf + 1));
+    // The trials' path from X, so that no label sits across it.
+    if (x) {
+      for (const auto& [p, trial] : shown) room.TakeSegment(QLineF(*x, p));
+    }
     // The accepted trial is labelled first, then the rejected ones in their order.
     std::stable_partition(shown.begin(), shown.end(),
                           [](const auto& s) { return s.second->accepted; });
@@ -138,6 +289,11 @@ void PaintIteration(QPainter& painter, const Frame& frame, const engine::Run& ru
       const QSizeF size(metrics.horizontalAdvance(text) + 2, metrics.height());
       if (const auto box = PlaceLabel(room, p, kTrialRadius, size)) {
         room.Take(*box);
+        labels.push_back(*box);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 200));
+        painter.drawRect(*box);
+        painter.setPen(trial->accepted ? kTrialAccepted : kTrialRejected);
         painter.drawText(*box, Qt::AlignCenter, text);
       }
     }
@@ -147,6 +303,35 @@ void PaintIteration(QPainter& painter, const Frame& frame, const engine::Run& ru
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(*x - QPointF(kCurrentHalf, kCurrentHalf),
                             QSizeF(2 * kCurrentHalf, 2 * kCurrentHalf)));
+  }
+  painter.restore();
+  return labels;
+}
+
+double ReplayKeyHeight(const engine::Run& run, double width) {
+  const std::vector<QRectF> boxes = KeyLayout(KeyEntries(run), width);
+  return boxes.empty() ? 0 : boxes.back().bottom();
+}
+
+QStringList ReplayKeyTexts(const engine::Run& run) {
+  QStringList texts;
+  for (const KeyEntry& e : KeyEntries(run)) texts << e.text;
+  return texts;
+}
+
+void PaintReplayKey(QPainter& painter, const engine::Run& run, const QRectF& box) {
+  const std::vector<KeyEntry> entries = KeyEntries(run);
+  const std::vector<QRectF> boxes = KeyLayout(entries, box.width());
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setFont(PictureFont(kKeyFont));
+  for (size_t j = 0; j < entries.size(); ++j) {
+    const QRectF at = boxes[j].translated(box.topLeft());
+    const bool note = entries[j].mark == KeyMark::Note;
+    if (!note) PaintKeyMark(painter, entries[j].mark, QPointF(at.left() + 10, at.center().y()));
+    painter.setPen(note ? kOutside : kInk);
+    painter.drawText(at.adjusted(note ? 0 : kKeyMark, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     entries[j].text);
   }
   painter.restore();
 }

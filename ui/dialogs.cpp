@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 
 namespace ui {
 
@@ -15,6 +21,8 @@ class MessageBoxes : public Dialogs {
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, caption, text,
                     QMessageBox::Ok, owner);
     box.setObjectName(error ? "ErrorBox" : "WarningBox");
+    // The button says "OK" in every language, Qt's translations notwithstanding.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
   }
   QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
@@ -25,7 +33,7 @@ class MessageBoxes : public Dialogs {
     dialog.setFileMode(QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     QString name = dialog.selectedFiles().front();
-    if (!name.endsWith(".png", Qt::CaseInsensitive) && !name.endsWith(".svg", Qt::CaseInsensitive))
+    if (QFileInfo(name).suffix().isEmpty())
       name += dialog.selectedNameFilter().contains("svg") ? ".svg" : ".png";
     return name;
   }
@@ -38,6 +46,16 @@ Dialogs* current = &messageBoxes;
 
 QString Dialogs::saveFileName(QWidget*, const QString&, const QString&, const QString&) {
   return {};
+}
+
+bool InstallQtTranslations() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
 }
 
 void SetDialogs(Dialogs* dialogs) { current = dialogs ? dialogs : &messageBoxes; }
@@ -56,8 +74,15 @@ QString AskPictureFile(QWidget* owner, const QString& caption, const QString& su
   QString name =
       current->saveFileName(owner, caption, suggested, QStringLiteral("PNG (*.png);;SVG (*.svg)"));
   if (name.isEmpty()) return name;
-  if (!name.endsWith(".png", Qt::CaseInsensitive) && !name.endsWith(".svg", Qt::CaseInsensitive))
-    name += ".png";
+  const QString suffix = QFileInfo(name).suffix();
+  if (suffix.isEmpty()) return name + ".png";
+  if (suffix.compare("png", Qt::CaseInsensitive) != 0 &&
+      suffix.compare("svg", Qt::CaseInsensitive) != 0) {
+    ShowError(owner, QStringLiteral("Расширение «.%1» не поддерживается: рисунок сохраняется "
+                                    "в PNG (.png) или SVG (.svg).")
+                         .arg(suffix));
+    return {};
+  }
   return name;
 }
 

@@ -29,6 +29,11 @@ class Dialogs {
                                const QString& filter);
 };
 
+// Qt's own texts in Russian, as the program's are: the file dialog's "Папка", "Сохранить" and
+// the rest (Debian's qt6-translations-l10n). The boxes' button stays "OK". False when the
+// translations are not installed; the dialogs then speak English.
+bool InstallQtTranslations();
+
 // nullptr brings back the message boxes.
 void SetDialogs(Dialogs* dialogs);
 Dialogs& CurrentDialogs();
@@ -38,8 +43,9 @@ void ShowError(QWidget* owner, const QString& text);
 // A notice: warning icon, caption kWarningCaption.
 void ShowWarning(QWidget* owner, const QString& text);
 
-// The file a picture goes to, PNG or SVG: empty when the user cancelled. A name without either
-// extension gets ".png" or ".svg" after the type chosen (PNG when no type is told).
+// The file a picture goes to, PNG or SVG: empty when the user cancelled. A name without an
+// extension gets ".png" or ".svg" after the type chosen (PNG when no type is told); another
+// extension is refused in the error box, and the answer is empty then too.
 QString AskPictureFile(QWidget* owner, const QString& caption, const QString& suggested);
 
 }  // namespace ui

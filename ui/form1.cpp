@@ -3,6 +3,8 @@
 // every handler is connected (each through the guard), the locale's decimal separator.
 #include "ui/form1.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QImageReader>
 #include <QLabel>
@@ -109,6 +111,18 @@ void TForm1::connectHandlers() {
   auto* mapKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
   mapKey->setObjectName("MapShortcut");
   on(mapKey, &QShortcut::activated, &TForm1::MapShortcutActivated);
+  // Shift+F10 opens the chart's menu as the Menu key does.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), ui_->Chart1);
+  menuKey->setObjectName("ChartMenuShortcut");
+  menuKey->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(menuKey, &QShortcut::activated, this, [this] {
+    ui::Guard(this, [this] {
+      ObjectiveChart* chart = ui_->Chart1;
+      const QPoint at = chart->viewport()->rect().center();
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, at, chart->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(chart->viewport(), &event);
+    });
+  });
 }
 
 // The form is designed at 96 dots per inch in points (8 pt is 11 pixels, 10 pt 13, 12 pt 16):

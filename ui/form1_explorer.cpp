@@ -25,6 +25,7 @@ int LastRunPoint() {
 
 void TForm1::CB2Click() {
   ObjectiveChart* chart = ui_->Chart1;
+  mapFollowRange(0, -1);  // the plotted range is cleared, and its band on the map with it
   if (ui_->CB2->isChecked()) {
     ui_->Panel7->setVisible(true);
     chart->setActive(chart->series1(), false);

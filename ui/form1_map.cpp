@@ -3,7 +3,8 @@
 // opens the map window, built at its first opening; "Сохранить график…" writes the chart as a
 // picture, "Копировать точки" puts the run's points on the clipboard. The map follows "Пуск",
 // a failed run, a point chosen under "Выберите точку" and a range that "Построить" plotted;
-// what it follows is kept here so that a map opened later shows it too.
+// what it follows is kept here so that a map opened later shows it too. A click on a point of
+// the map chooses it under "Выберите точку" as picking it there would.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "runtime/conversions.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
+#include "ui/guard.h"
 #include "ui/mapwindow.h"
 #include "ui_form1.h"
 
@@ -28,6 +30,13 @@ void TForm1::MapActionClick() {
       map_->showFault(mapFault_);
     map_->choosePoint(mapPoint_);
     map_->chooseRange(mapFirst_, mapLast_);
+    connect(map_, &MapWindow::pointChosen, this, [this](int k) {
+      ui::Guard(this, [this, k] {
+        if (!ui_->Panel6->isVisible()) return;
+        ui_->Nomer->setItemIndex(k);
+        NomerChange();
+      });
+    });
   }
   map_->open();
 }

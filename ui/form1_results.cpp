@@ -47,6 +47,7 @@ void TForm1::Button8Click() {
   ui_->ListT->clear();
   ui_->Nomer->clearEntries();
   ui_->Nomer->setItemIndex(-1);
+  mapFollowPoint(-1);  // the map's ring goes with the chosen point
 }
 
 void TForm1::NomerChange() {

@@ -11,6 +11,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   ui::Guard(nullptr, [] {
     QApplication::setApplicationName(QString::fromUtf8(ui::kApplicationTitle));
+    ui::InstallQtTranslations();
     // The desktop entry's name (packaging/): a Wayland desktop finds the entry, and so the
     // name and icon it shows for the window, by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.minimizer"));

@@ -3,6 +3,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -14,12 +15,16 @@
 #include "plot/path.h"
 #include "plot/style.h"
 #include "plot/ticks.h"
+#include "runtime/conversions.h"
 #include "ui/form1.h"
 
 namespace {
 
 constexpr double kLegendWidth = 210;
-constexpr double kLegendFrom = 640;  // a view at least this wide shows the legend
+constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
+constexpr double kKeyTop = 6, kKeyLeft = 12;  // the replay's key above the plot
+constexpr double kPointReach = 7;             // how near the cursor must come to a point to tell it
+constexpr double kLegendFrom = 640;           // a view at least this wide shows the legend
 // The level lines are computed over the whole map widened by this share of its span on each
 // side, so that panning and a larger window still find lines.
 constexpr long double kLevelSlack = 0.25L;
@@ -31,19 +36,37 @@ plot::DataRect Widened(const plot::DataRect& r, long double share) {
           plot::Drawable(r.yMax + dy)};
 }
 
+// The run as far as iteration k has made it: points 0 ... k, the leap out of the interval
+// only once the iteration that made it is shown, the first rejected trial once its iteration
+// has been.
+engine::Run PathUpTo(const engine::Run& run, int k) {
+  engine::Run part = run;
+  if (k <= run.last()) {
+    part.points.resize(static_cast<size_t>(k) + 1);
+    part.outside.reset();
+    part.inRange = true;
+  }
+  if (run.iterations.firstRejected && run.RejectedFrom() >= k) {
+    part.iterations.firstRejected.reset();
+  }
+  return part;
+}
+
 }  // namespace
 
 MapView::MapView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
-  setMinimumSize(320, 240);
+  setMouseTracking(true);    // for the points' tooltips
+  setMinimumSize(320, 280);  // with the key above it, a plot at least 150 pixels high
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 MapView::~MapView() = default;
 
 QRectF MapView::plotArea(QSize size) const {
-  constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
-  return plot::PlotArea(size, kLeft, kTop, kRight + (hasLegend(size) ? kLegendWidth : 0), kBottom);
+  const double key = run_ ? plot::ReplayKeyHeight(*run_, size.width() - kKeyLeft - 8) : 0;
+  return plot::PlotArea(size, kLeft, kTop + key, kRight + (hasLegend(size) ? kLegendWidth : 0),
+                        kBottom);
 }
 
 bool MapView::hasLegend(QSize size) const {
@@ -58,9 +81,11 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
   step_ = plot::ReplayStep{};
   highlight_ = {};
   zoomed_ = false;
+  grown_.reset();
+  if (growing_ && run_) grown_ = PathUpTo(*run_, 0);
   if (run_) {
     const plot::Run& r = *run_;
-    const QRectF area = plotArea(size());
+    const QRectF area = plotArea(layoutSize());
     if (r.varCount == 1) {
       const plot::DataRect x = plot::MapExtent(r);
       curve_ = plot::Curve::Compute(r.function, x.xMin, x.xMax,
@@ -82,23 +107,37 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
 
 plot::DataRect MapView::wholeRect() const {
   if (!run_) return {};
-  return plot::FitMap(extent_, plotArea(size()));
+  return plot::FitMap(extent_, plotArea(layoutSize()));
 }
 
 void MapView::setStep(const plot::ReplayStep& step) {
   step_ = step;
-  update();
+  if (growing_ && run_) {
+    grown_ = PathUpTo(*run_, step_.k);
+    invalidate();
+  } else {
+    update();
+  }
+}
+
+void MapView::setGrowing(bool on) {
+  growing_ = on;
+  grown_.reset();
+  if (on && run_) grown_ = PathUpTo(*run_, step_.k);
+  invalidate();
 }
 
 void MapView::choosePoint(int k) {
+  if (highlight_.point == k) return;
   highlight_.point = k;
-  update();
+  invalidate();  // drawn under the path
 }
 
 void MapView::chooseRange(int first, int last) {
+  if (highlight_.first == first && highlight_.last == last) return;
   highlight_.first = first;
   highlight_.last = last;
-  update();
+  invalidate();
 }
 
 void MapView::setViewRect(const plot::DataRect& rect) {
@@ -110,9 +149,57 @@ void MapView::setViewRect(const plot::DataRect& rect) {
 
 void MapView::showWhole() { setViewRect(wholeRect()); }
 
+void MapView::setTextScale(double scale) {
+  scale = std::max(1.0, scale);
+  if (scale == scale_) return;
+  scale_ = scale;
+  if (!zoomed_) view_ = wholeRect();
+  invalidate();
+}
+
+QSize MapView::layoutSize() const {
+  return QSize(std::max(1, qRound(width() / scale_)), std::max(1, qRound(height() / scale_)));
+}
+
+plot::DataRect MapView::pathRect() const {
+  if (!run_) return {};
+  std::vector<QPointF> points;
+  for (const plot::RunPoint& p : run_->points) {
+    points.push_back(plot::MapPoint(*run_, p.at.x1, p.at.x2, p.value));
+  }
+  if (run_->outside && run_->varCount > 1)
+    points.emplace_back(run_->outside->x1, run_->outside->x2);
+  using L = long double;
+  L xMin = points.front().x(), xMax = xMin, yMin = points.front().y(), yMax = yMin;
+  for (const QPointF& p : points) {
+    xMin = std::min<L>(xMin, p.x());
+    xMax = std::max<L>(xMax, p.x());
+    yMin = std::min<L>(yMin, p.y());
+    yMax = std::max<L>(yMax, p.y());
+  }
+  // A side without width borrows the other's; a single point gets a small square round it.
+  L w = xMax - xMin, h = yMax - yMin;
+  if (!(w > 0) && !(h > 0)) {
+    w = h = std::max({std::fabs(xMin), std::fabs(yMin), L(1)}) * 1e-3L;
+  } else if (!(w > 0)) {
+    w = h;
+  } else if (!(h > 0)) {
+    h = w;
+  }
+  const L cx = (xMin + xMax) / 2, cy = (yMin + yMax) / 2;
+  const plot::DataRect extent{plot::Drawable(cx - w / 2), plot::Drawable(cx + w / 2),
+                              plot::Drawable(cy - h / 2), plot::Drawable(cy + h / 2)};
+  return plot::FitMap(extent, plotArea(layoutSize()));
+}
+
+void MapView::showPath() {
+  if (run_) setViewRect(pathRect());
+}
+
 void MapView::zoomAt(QPointF pixel, double factor) {
   if (!run_) return;
-  if (const auto next = frameFor(size()).ZoomedAt(pixel, factor, wholeRect())) setViewRect(*next);
+  if (const auto next = frameFor(layoutSize()).ZoomedAt(pixel / scale_, factor, wholeRect()))
+    setViewRect(*next);
 }
 
 plot::Frame MapView::frameFor(QSize size) const {
@@ -134,12 +221,17 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
   const plot::Run& r = *run_;
   painter.save();
   painter.setClipRect(frame.area);
+  const plot::Run& path = *pathRun();
   if (curve_) {
     plot::PaintCurve(painter, frame, *curve_);
-    plot::PaintCurvePoints(painter, frame, r);
+    plot::PaintHighlight(painter, frame, r, highlight_);
+    plot::PaintCurvePoints(painter, frame, path);
   } else {
     plot::PaintMapLayers(painter, frame, r, levels_ ? &*levels_ : nullptr, colors_,
-                         form1::DecimalSeparator, !zoomed_);
+                         form1::DecimalSeparator, !zoomed_,
+                         {.path = &path, .underPath = [&](QPainter& p) {
+                            plot::PaintHighlight(p, frame, r, highlight_);
+                          }});
   }
   painter.restore();
   if (curve_) {
@@ -153,12 +245,17 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
     plot::PaintMapLegend(painter, r, left, frame.area.top(), size.width() - left - 8,
                          levels_->levels(), colors_, form1::DecimalSeparator);
   }
+  const double keyWidth = size.width() - kKeyLeft - 8;
+  plot::PaintReplayKey(painter, r,
+                       QRectF(kKeyLeft, kKeyTop, keyWidth, plot::ReplayKeyHeight(r, keyWidth)));
 }
 
-void MapView::paintReplay(QPainter& painter, const plot::Frame& frame) const {
+void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,
+                          std::vector<QRectF>* labels) const {
   if (!run_) return;
-  plot::PaintHighlight(painter, frame, *run_, highlight_);
-  plot::PaintIteration(painter, frame, *run_, step_.k, form1::DecimalSeparator);
+  std::vector<QRectF> placed =
+      plot::PaintIteration(painter, frame, *run_, step_.k, form1::DecimalSeparator);
+  if (labels) *labels = std::move(placed);
 }
 
 void MapView::paintPicture(QPainter& painter, QSize size) const {
@@ -167,18 +264,51 @@ void MapView::paintPicture(QPainter& painter, QSize size) const {
   paintReplay(painter, frame);
 }
 
+int MapView::pointAt(QPointF pixel) const {
+  if (!run_) return -1;
+  const plot::Frame frame = frameFor(layoutSize());
+  if (!frame.area.contains(pixel / scale_)) return -1;
+  int nearest = -1;
+  double best = kPointReach;
+  for (int k = 0; k <= run_->last(); ++k) {
+    const plot::RunPoint& p = run_->points[k];
+    const QPointF data = plot::MapPoint(*run_, p.at.x1, p.at.x2, p.value);
+    const auto seen = frame.Clip(data, data, 0.5);
+    if (!seen) continue;
+    const double distance = QLineF(seen->p1() * scale_, pixel).length();
+    if (distance <= best) {  // the later of two points at one pixel: the one drawn on top
+      best = distance;
+      nearest = k;
+    }
+  }
+  return nearest;
+}
+
+QString MapView::pointTip(int k) const {
+  if (!run_ || k < 0 || k > run_->last()) return {};
+  const plot::RunPoint& p = run_->points[k];
+  const auto number = [](double v) {
+    return QString::fromStdString(runtime::FloatToStr(v, form1::DecimalSeparator));
+  };
+  QString text = QStringLiteral("точка %1: x1 = %2").arg(k).arg(number(p.at.x1));
+  if (run_->varCount > 1) text += QStringLiteral(", x2 = %1").arg(number(p.at.x2));
+  return text + QStringLiteral(", U = %1").arg(number(p.value));
+}
+
 void MapView::paintEvent(QPaintEvent*) {
   const qreal ratio = devicePixelRatioF();
   if (!baseValid_ || base_.size() != size() * ratio) {
     base_ = QPixmap(size() * ratio);
     base_.setDevicePixelRatio(ratio);
     QPainter painter(&base_);
-    paintBase(painter, frameFor(size()), size());
+    painter.scale(scale_, scale_);
+    paintBase(painter, frameFor(layoutSize()), layoutSize());
     baseValid_ = true;
   }
   QPainter painter(this);
   painter.drawPixmap(0, 0, base_);
-  paintReplay(painter, frameFor(size()));
+  painter.scale(scale_, scale_);
+  paintReplay(painter, frameFor(layoutSize()), &stepLabels_);
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {
@@ -197,6 +327,7 @@ void MapView::wheelEvent(QWheelEvent* event) {
 void MapView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && run_) {
     dragging_ = true;
+    dragged_ = false;
     dragFrom_ = event->position();
     dragView_ = view_;
     setCursor(Qt::ClosedHandCursor);
@@ -205,16 +336,29 @@ void MapView::mousePressEvent(QMouseEvent* event) {
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
-  if (!dragging_) return;
-  plot::Frame frame = frameFor(size());
+  if (!dragging_) {
+    const int k = pointAt(event->position());
+    if (k >= 0)
+      QToolTip::showText(event->globalPosition().toPoint(), pointTip(k), this);
+    else
+      QToolTip::hideText();
+    return;
+  }
+  if (!dragged_ && QLineF(dragFrom_, event->position()).length() < 3) return;
+  dragged_ = true;
+  plot::Frame frame = frameFor(layoutSize());
   frame.data = dragView_;
-  if (const auto next = frame.Panned(dragFrom_, event->position())) setViewRect(*next);
+  if (const auto next = frame.Panned(dragFrom_ / scale_, event->position() / scale_))
+    setViewRect(*next);
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && dragging_) {
     dragging_ = false;
     unsetCursor();
+    if (!dragged_) {
+      if (const int k = pointAt(event->position()); k >= 0) emit pointClicked(k);
+    }
   }
   event->accept();
 }

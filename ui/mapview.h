@@ -2,9 +2,12 @@
 // The descent map's view: it computes the level lines of the run's function once per run (or
 // its curve, for a run of one coordinate), keeps the data rectangle it shows, and draws
 // through the plot library: the map's layers as a cached pixmap until the view, its size or
-// the run changes, and over them the replay (plot/replay.h) of the iteration being shown and
-// of what the main window chose, so that a step repaints only the replay. The wheel zooms
-// round the cursor, a drag pans, a double click shows the whole map again.
+// the run or what the main window chose changes (the chosen point and range lie under the
+// path), and over them the replay (plot/replay.h) of the iteration being shown, so that a step
+// repaints only the replay. The replay's key stands above the plot, in rows that depend on the
+// width alone: the plot's rectangle never changes while stepping. The wheel zooms round the
+// cursor, a drag pans, a double click shows the whole map again; hovering over a point of the
+// path tells its number, coordinates and value, a click on it chooses it.
 #pragma once
 
 #include <QPixmap>
@@ -31,6 +34,12 @@ class MapView : public QWidget {
 
   void setStep(const plot::ReplayStep& step);
   const plot::ReplayStep& step() const { return step_; }
+  // "Путь до итерации": the path only as far as the iteration shown has made it (points
+  // 0 ... k), growing as the replay steps; the start's circle and the last point's star stay.
+  void setGrowing(bool on);
+  bool growing() const { return growing_; }
+  // The run whose path is drawn: the whole run, or its part up to the iteration shown.
+  const engine::Run* pathRun() const { return grown_ ? &*grown_ : run_.get(); }
   void choosePoint(int k);                // -1: none
   void chooseRange(int first, int last);  // first > last: none
   int chosenPoint() const { return highlight_.point; }
@@ -42,9 +51,20 @@ class MapView : public QWidget {
   plot::DataRect wholeRect() const;
   void setViewRect(const plot::DataRect& rect);
   void showWhole();
+  // The view that holds the path's points (and the candidate that left the interval), fitted
+  // to the view as the whole map is: a path far smaller than its interval comes into sight.
+  plot::DataRect pathRect() const;
+  void showPath();
   bool zoomed() const { return zoomed_; }
   // Zoom by `factor` (> 1 closer) round a pixel of the view.
   void zoomAt(QPointF pixel, double factor);
+
+  // Text, marks and lines grow with a large window, for a projector: the view draws a picture
+  // of layoutSize() = size() / textScale() scaled up by textScale() (at least 1). Frames and
+  // pictures are in the picture's pixels; pointAt() and zoomAt() take the widget's.
+  void setTextScale(double scale);
+  double textScale() const { return scale_; }
+  QSize layoutSize() const;
 
   // The frame of the view's data in a picture of `size` (the plot area inside the axes).
   plot::Frame frameFor(QSize size) const;
@@ -56,8 +76,17 @@ class MapView : public QWidget {
   const plot::LevelMap* levelMap() const { return levels_ ? &*levels_ : nullptr; }
   int levelComputations() const { return levelComputations_; }
 
+  // The point of the path drawn within a few pixels of `pixel` (the nearest), or -1; what
+  // hovering over point k tells: "точка k: x1 = …, x2 = …, U = …".
+  int pointAt(QPointF pixel) const;
+  QString pointTip(int k) const;
+  // Where the Steps' labels of the iteration shown were placed when it was last painted.
+  const std::vector<QRectF>& stepLabels() const { return stepLabels_; }
+
  signals:
   void viewChanged();
+  // The user clicked point k of the path.
+  void pointClicked(int k);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -72,7 +101,8 @@ class MapView : public QWidget {
   QRectF plotArea(QSize size) const;
   bool hasLegend(QSize size) const;
   void paintBase(QPainter& painter, const plot::Frame& frame, QSize size) const;
-  void paintReplay(QPainter& painter, const plot::Frame& frame) const;
+  void paintReplay(QPainter& painter, const plot::Frame& frame,
+                   std::vector<QRectF>* labels = nullptr) const;
   void invalidate();
 
   std::shared_ptr<const engine::Run> run_;
@@ -89,5 +119,10 @@ class MapView : public QWidget {
   QPointF dragFrom_;
   plot::DataRect dragView_;
   bool dragging_ = false;
+  bool dragged_ = false;  // the press moved the view: no click
+  std::vector<QRectF> stepLabels_;
   int levelComputations_ = 0;
+  bool growing_ = false;
+  double scale_ = 1;
+  std::optional<engine::Run> grown_;  // the path up to the iteration shown, while growing
 };

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/mapwindow.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -15,6 +19,9 @@
 #include "engine/run.h"
 #include "plot/picturefile.h"
 #include "plot/replay.h"
+#include "plot/style.h"
+#include "plot/title.h"
+#include "runtime/conversions.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 #include "ui/guard.h"
@@ -52,7 +59,74 @@ QToolButton* StepButton(QWidget* parent, QStyle::StandardPixmap icon, const char
   return button;
 }
 
+// The description of an iteration under the title of a saved map.
+constexpr int kDetailFont = 13;
+constexpr double kTitleMargin = 16;
+constexpr double kLargestTextScale = 2.5;
+// The saved map's header: the run's title block, then the iteration's two lines, wrapped to
+// the picture's width.
+constexpr double kDescriptionTop = 64;
+
+QString Description(const plot::ReplayStep& step) { return step.text + '\n' + step.detail; }
+
 }  // namespace
+
+namespace ui {
+
+Placement PlaceBeside(const QRect& screen, const QRect& owner, QSize preferred, QSize least) {
+  constexpr int kGap = 8;
+  const QSize most(std::min(preferred.width(), screen.width()),
+                   std::min(preferred.height(), screen.height()));
+  const int right = screen.right() - owner.right() - kGap;  // room right of the owner
+  const int left = owner.left() - screen.left() - kGap;
+  const int below = screen.bottom() - owner.bottom() - kGap;
+  const int above = owner.top() - screen.top() - kGap;
+  const auto clampX = [&](int x, int w) {
+    return std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - w));
+  };
+  const auto clampY = [&](int y, int h) {
+    return std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - h));
+  };
+  // Beside the owner as it stands: the side with room for the whole window, else the larger.
+  if (std::max(right, left) >= least.width()) {
+    const bool onRight = right >= most.width() || right >= left;
+    const int w = std::min(most.width(), onRight ? right : left);
+    const int x = onRight ? owner.right() + 1 + kGap : owner.left() - kGap - w;
+    return {QRect(x, clampY(owner.top(), most.height()), w, most.height()), owner.topLeft()};
+  }
+  if (std::max(below, above) >= least.height()) {
+    const bool onBottom = below >= most.height() || below >= above;
+    const int h = std::min(most.height(), onBottom ? below : above);
+    const int y = onBottom ? owner.bottom() + 1 + kGap : owner.top() - kGap - h;
+    return {QRect(clampX(owner.left(), most.width()), y, most.width(), h), owner.topLeft()};
+  }
+  // No side has room: the owner moves to the screen's edge it is nearer, the window takes
+  // the rest beside it.
+  const int across = screen.width() - owner.width() - kGap;
+  if (across >= least.width()) {
+    const int w = std::min(most.width(), across);
+    const bool ownerLeft = owner.center().x() <= screen.center().x();
+    const int ownerX = ownerLeft ? screen.left() : screen.right() + 1 - owner.width();
+    const int x = ownerLeft ? ownerX + owner.width() + kGap : ownerX - kGap - w;
+    const QPoint moved(ownerX, owner.top());
+    return {QRect(x, clampY(owner.top(), most.height()), w, most.height()), moved};
+  }
+  const int down = screen.height() - owner.height() - kGap;
+  if (down >= least.height()) {
+    const int h = std::min(most.height(), down);
+    const bool ownerTop = owner.center().y() <= screen.center().y();
+    const int ownerY = ownerTop ? screen.top() : screen.bottom() + 1 - owner.height();
+    const int y = ownerTop ? ownerY + owner.height() + kGap : ownerY - kGap - h;
+    const QPoint moved(owner.left(), ownerY);
+    return {QRect(clampX(owner.left(), most.width()), y, most.width(), h), moved};
+  }
+  // The screen holds the two only one over the other: on the screen, right of the owner's left.
+  return {QRect(clampX(owner.left() + owner.width() / 2, most.width()),
+                clampY(owner.top(), most.height()), most.width(), most.height()),
+          owner.topLeft()};
+}
+
+}  // namespace ui
 
 MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   setWindowTitle(QString::fromUtf8(kTitle));
@@ -69,13 +143,16 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   text_ = TextLabel(this, "IterationText", QStringLiteral("Описание итерации"));
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text_->setWordWrap(true);  // a long text never widens the window
+  text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   text_->setMinimumWidth(160);
+  text_->installEventFilter(this);  // its height follows its width
+  textPointSize_ = text_->font().pointSizeF();
 
   slider_ = Named(new QSlider(Qt::Horizontal, this), "IterationSlider", QStringLiteral("Итерация"));
   slider_->setRange(0, 0);
   slider_->setPageStep(1);
   slider_->setTickPosition(QSlider::TicksBelow);
-  slider_->setMinimumWidth(120);
+  slider_->setMinimumWidth(80);
   first_ = StepButton(this, QStyle::SP_MediaSkipBackward, "FirstIteration",
                       QStringLiteral("Первая итерация"));
   previous_ = StepButton(this, QStyle::SP_MediaSeekBackward, "PreviousIteration",
@@ -87,8 +164,22 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   play_ =
       StepButton(this, QStyle::SP_MediaPlay, "PlayIteration", QStringLiteral("Воспроизведение"));
   play_->setCheckable(true);
+  speed_ = Named(new QComboBox(this), "PlaySpeed", QStringLiteral("Скорость воспроизведения"));
+  speed_->setToolTip(QStringLiteral("Скорость воспроизведения, итераций в секунду"));
+  for (double perSecond : kPlaySpeeds) {
+    speed_->addItem(
+        QStringLiteral("%1 ит./с")
+            .arg(QString::fromStdString(runtime::FloatToStr(perSecond, form1::DecimalSeparator))),
+        perSecond);
+  }
   reset_ = Named(new QPushButton(QStringLiteral("Вся карта"), this), "ResetView",
                  QStringLiteral("Вся карта"));
+  path_ =
+      Named(new QPushButton(QStringLiteral("К пути"), this), "FitPath", QStringLiteral("К пути"));
+  path_->setToolTip(QStringLiteral("Показать весь путь спуска крупно"));
+  growing_ = Named(new QCheckBox(QStringLiteral("Путь до итерации"), this), "GrowingPath",
+                   QStringLiteral("Путь до итерации"));
+  growing_->setToolTip(QStringLiteral("Рисовать путь только до показанной итерации"));
   save_ = Named(new QPushButton(QStringLiteral("Сохранить…"), this), "SaveMap",
                 QStringLiteral("Сохранить карту"));
 
@@ -99,14 +190,18 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   steps->addWidget(next_);
   steps->addWidget(last_);
   steps->addWidget(play_);
+  steps->addWidget(speed_);
   auto* below = new QHBoxLayout;
-  below->addWidget(text_, 1);
   below->addWidget(reset_);
+  below->addWidget(path_);
+  below->addWidget(growing_);
+  below->addStretch(1);
   below->addWidget(save_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(view_, 1);
   layout->addWidget(message_, 1);
   layout->addLayout(steps);
+  layout->addWidget(text_);
   layout->addLayout(below);
 
   // The view first, then the replay's controls in the order they stand.
@@ -116,8 +211,11 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   setTabOrder(slider_, next_);
   setTabOrder(next_, last_);
   setTabOrder(last_, play_);
-  setTabOrder(play_, reset_);
-  setTabOrder(reset_, save_);
+  setTabOrder(play_, speed_);
+  setTabOrder(speed_, reset_);
+  setTabOrder(reset_, path_);
+  setTabOrder(path_, growing_);
+  setTabOrder(growing_, save_);
 
   const auto guarded = [this](auto f) { return [this, f] { ui::Guard(this, f); }; };
   connect(slider_, &QSlider::valueChanged, this, [this](int k) { showIteration(k); });
@@ -127,15 +225,24 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(next_, &QToolButton::clicked, this, guarded([this] { setIteration(iteration() + 1); }));
   connect(last_, &QToolButton::clicked, this, guarded([this] { setIteration(iterationCount()); }));
   connect(play_, &QToolButton::clicked, this, guarded([this] { setPlaying(!playing()); }));
+  connect(speed_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) timer_.setInterval(qRound(1000 / speed_->itemData(index).toDouble()));
+  });
   connect(reset_, &QPushButton::clicked, this, guarded([this] { view_->showWhole(); }));
+  connect(path_, &QPushButton::clicked, this, guarded([this] { view_->showPath(); }));
   connect(save_, &QPushButton::clicked, this, guarded([this] { SaveClick(); }));
+  connect(growing_, &QCheckBox::toggled, this, [this](bool on) { view_->setGrowing(on); });
+  connect(view_, &MapView::pointClicked, this, &MapWindow::pointChosen);
   timer_.setInterval(kPlayInterval);
+  speed_->setCurrentIndex(speed_->findData(1000.0 / kPlayInterval));
   connect(&timer_, &QTimer::timeout, this, [this] {
     if (iteration() >= iterationCount())
       setPlaying(false);
     else
       setIteration(iteration() + 1);
   });
+  // The replay's keys reach the window from whichever of its widgets has the focus.
+  qApp->installEventFilter(this);
 
   resize(720, 600);
   showRun(nullptr);
@@ -153,21 +260,20 @@ void MapWindow::open() {
   activateWindow();
 }
 
-// First opened, the map stands right of the main window, else left of it, and on the screen
-// in any case (over the main window when the screen has no room beside it).
+// First opened, the map stands beside the main window, smaller if it must; the main window
+// moves aside when neither side has room but the screen holds both.
 void MapWindow::placeBesideOwner() {
   QWidget* owner = parentWidget();
   if (!owner) return;
+  ensurePolished();
   const QRect screen = owner->screen()->availableGeometry();
-  const QRect main = owner->frameGeometry();
-  const QSize frame = size() + (frameGeometry().size() - geometry().size());
-  int x = main.right() + 8;
-  if (x + frame.width() > screen.right() + 1) x = main.left() - 8 - frame.width();
-  if (x < screen.left()) x = screen.right() + 1 - frame.width();
-  x = std::max(x, screen.left());
-  const int y = std::clamp(main.top(), screen.top(),
-                           std::max(screen.top(), screen.bottom() + 1 - frame.height()));
-  move(x, y);
+  // The window manager frames this window as it framed the owner.
+  const QSize frame = owner->frameGeometry().size() - owner->size();
+  const ui::Placement place =
+      ui::PlaceBeside(screen, owner->frameGeometry(), size() + frame, minimumSizeHint() + frame);
+  if (place.owner != owner->frameGeometry().topLeft()) owner->move(place.owner);
+  resize(place.window.size() - frame);
+  move(place.window.topLeft());
 }
 
 void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
@@ -185,6 +291,8 @@ void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
     slider_->setRange(0, iterationCount());
     slider_->setValue(0);
   }
+  textWidth_ = -1;
+  fitIterationText();
   showIteration(0);
 }
 
@@ -214,6 +322,13 @@ void MapWindow::setPlaying(bool on) {
   play_->setIcon(style()->standardIcon(on ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
 }
 
+double MapWindow::playSpeed() const { return speed_->currentData().toDouble(); }
+
+void MapWindow::setPlaySpeed(double perSecond) {
+  const int index = speed_->findData(perSecond);
+  if (index >= 0) speed_->setCurrentIndex(index);
+}
+
 QString MapWindow::message() const { return message_->isHidden() ? QString() : message_->text(); }
 
 QString MapWindow::iterationText() const { return text_->text(); }
@@ -222,12 +337,32 @@ void MapWindow::showIteration(int k) {
   if (view_->run()) {
     const plot::ReplayStep step = plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator);
     view_->setStep(step);
-    text_->setText(step.text);
+    text_->setText(Description(step));
   } else {
     view_->setStep(plot::ReplayStep{});
     text_->clear();
   }
   updateControls();
+}
+
+// The text's box is as high as the longest description of the run needs at its width (two
+// lines at least), so that no iteration's text moves the map or the controls.
+void MapWindow::fitIterationText() {
+  const int width = text_->contentsRect().width();
+  if (width == textWidth_) return;
+  textWidth_ = width;
+  const QFontMetrics metrics(text_->font());
+  int height = 2 * metrics.lineSpacing();
+  if (view_->run() && width > 0) {
+    for (int k = 0; k <= iterationCount(); ++k) {
+      const QString text = Description(plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator));
+      height = std::max(
+          height,
+          metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height());
+    }
+  }
+  const QMargins m = text_->contentsMargins();
+  text_->setFixedHeight(height + m.top() + m.bottom());
 }
 
 void MapWindow::setMessage(const QString& text) {
@@ -247,7 +382,64 @@ void MapWindow::updateControls() {
   slider_->setEnabled(drawn && n > 0);
   play_->setEnabled(drawn && n > 0);
   reset_->setEnabled(drawn);
+  path_->setEnabled(drawn);
+  growing_->setEnabled(drawn);
   save_->setEnabled(drawn);
+}
+
+double MapWindow::headerHeight(int width) const {
+  if (!view_->run()) return 0;
+  const QFontMetricsF metrics(plot::PictureFont(kDetailFont));
+  const QRectF lines = metrics.boundingRect(
+      QRectF(0, 0, std::max(1.0, width - 2 * kTitleMargin), 1e6), Qt::TextWordWrap,
+      Description(plot::ReplayStep::Of(*run_, iteration(), form1::DecimalSeparator)));
+  return std::ceil(std::max(80.0, kDescriptionTop + lines.height() + 8));
+}
+
+// The saved picture is what the view shows, at its scale: the header and the view's picture
+// of layoutSize(), scaled up as the view scales its own.
+QSize MapWindow::pictureSize() const {
+  const QSize map = view_->layoutSize();
+  const double scale = view_->textScale();
+  return {qRound(map.width() * scale), qRound((map.height() + headerHeight(map.width())) * scale)};
+}
+
+void MapWindow::paintSavedPicture(QPainter& painter, QSize size) const {
+  if (!view_->run()) return;
+  const double scale = view_->textScale();
+  const QSize layout(qRound(size.width() / scale), qRound(size.height() / scale));
+  const plot::ReplayStep step = plot::ReplayStep::Of(*run_, iteration(), form1::DecimalSeparator);
+  const double header = headerHeight(layout.width());
+  painter.save();
+  painter.scale(scale, scale);
+  plot::PaintTitle(painter, *run_, layout, {});
+  painter.setFont(plot::PictureFont(kDetailFont));
+  painter.setPen(plot::kSecondary);
+  painter.drawText(QRectF(kTitleMargin, kDescriptionTop, layout.width() - 2 * kTitleMargin,
+                          header - kDescriptionTop),
+                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Description(step));
+  painter.translate(0, header);
+  view_->paintPicture(painter, QSize(layout.width(), layout.height() - static_cast<int>(header)));
+  painter.restore();
+}
+
+void MapWindow::resizeEvent(QResizeEvent* event) {
+  // Larger than its first size, the window draws larger: text readable from the back of a
+  // classroom. The iteration's lines grow with the map.
+  const double scale =
+      std::clamp(std::min(width() / 720.0, height() / 600.0), 1.0, kLargestTextScale);
+  const double stepped = std::floor(scale * 10) / 10;  // in tenths: no redraw for a pixel
+  if (stepped != view_->textScale()) {
+    view_->setTextScale(stepped);
+    if (textPointSize_ > 0) {
+      QFont font = text_->font();
+      font.setPointSizeF(textPointSize_ * stepped);
+      text_->setFont(font);
+    }
+    textWidth_ = -1;
+    fitIterationText();
+  }
+  QWidget::resizeEvent(event);
 }
 
 void MapWindow::SaveClick() {
@@ -255,14 +447,25 @@ void MapWindow::SaveClick() {
   const QString path =
       ui::AskPictureFile(this, QStringLiteral("Сохранить карту"), QStringLiteral("карта.png"));
   if (path.isEmpty()) return;
-  const MapView* view = view_;
   plot::WritePicture(
-      path, view->size(),
-      [view](QPainter& painter, QSize size) { view->paintPicture(painter, size); },
+      path, pictureSize(),
+      [this](QPainter& painter, QSize size) { paintSavedPicture(painter, size); },
       QString::fromUtf8(kTitle));
 }
 
-void MapWindow::keyPressEvent(QKeyEvent* event) {
+bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text_ && event->type() == QEvent::Resize) {
+    fitIterationText();
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  if (static_cast<QWidget*>(watched)->window() != this) return false;
+  return replayKey(static_cast<QKeyEvent*>(event));
+}
+
+// The replay's keys, from whichever widget of the window has the focus; true when taken.
+bool MapWindow::replayKey(QKeyEvent* event) {
+  if (event->modifiers() & ~Qt::KeypadModifier) return false;
   switch (event->key()) {
     case Qt::Key_Left:
       setIteration(iteration() - 1);
@@ -279,11 +482,19 @@ void MapWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
       setPlaying(!playing());
       break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Space plays: Enter presses the button that has the focus.
+      if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
+        if (button->isEnabled()) button->click();
+        break;
+      }
+      return false;
     default:
-      QWidget::keyPressEvent(event);
-      return;
+      return false;
   }
   event->accept();
+  return true;
 }
 
 void MapWindow::closeEvent(QCloseEvent* event) {

@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: MIT
 // "Карта спуска": a separate, non-modal window of the main window that draws the last run on
 // the level lines of its function and replays it iteration by iteration. It follows the main
-// window (a run, a failed run, a chosen point, a plotted range); closing it only hides it.
-// It is built when the user first opens it.
+// window (a run, a failed run, a chosen point, a plotted range) and a click on a point of the
+// path chooses that point in the main window; closing it only hides it. It is built when the
+// user first opens it, beside the main window.
+//
+// The replay's keys work wherever the focus is in the window: Left and Right step, Home and
+// End go to the first and the last iteration, Space plays and pauses; Enter presses the
+// focused button. The iteration's two lines stand in a box of fixed height under the slider,
+// as high as the longest description of the run needs at the window's width, so that the map
+// keeps its place while stepping.
 #pragma once
 
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -14,21 +22,41 @@ namespace engine {
 struct Run;
 }
 class MapView;
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
 class QToolButton;
 
+namespace ui {
+
+// Where a window of frame size between `least` and `preferred` opens beside the frame `owner`
+// on the available `screen`: right of it, else left of it (as wide as the room there allows,
+// down to `least`), else below or above it; where no side has room but the screen holds both
+// at their sizes, the owner moves aside (`owner` then holds its new top-left). Over the owner
+// only when the screen cannot hold both.
+struct Placement {
+  QRect window;  // the frame
+  QPoint owner;  // the owner's frame's top-left, moved or not
+};
+Placement PlaceBeside(const QRect& screen, const QRect& owner, QSize preferred, QSize least);
+
+}  // namespace ui
+
 class MapWindow : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kPlayInterval = 500;  // milliseconds per iteration while playing
+  static constexpr int kPlayInterval = 500;  // milliseconds per iteration at first
+  // The play speeds offered, in iterations a second.
+  static constexpr double kPlaySpeeds[] = {0.5, 1, 2, 4, 8};
 
   explicit MapWindow(QWidget* owner);
   ~MapWindow() override;
 
-  // Shown and brought to the front, where it stood when it was closed.
+  // Shown and brought to the front: the first time beside the main window, afterwards where it
+  // stood when it was closed.
   void open();
 
   // A new run: drawn whole, back at iteration 0, nothing chosen. Nothing to draw without
@@ -45,24 +73,41 @@ class MapWindow : public QWidget {
   void setIteration(int k);
   bool playing() const { return timer_.isActive(); }
   void setPlaying(bool on);
+  // Iterations a second while playing: one of kPlaySpeeds.
+  double playSpeed() const;
+  void setPlaySpeed(double perSecond);
+  int playInterval() const { return timer_.interval(); }
 
   MapView* view() const { return view_; }
   // What the window says instead of a map ("" while it draws one).
   QString message() const;
+  // The iteration's description: its first line, then X and the new point.
   QString iterationText() const;
 
-  // "Сохранить…": the current view into a PNG or SVG file the user names.
+  // "Сохранить…": into a PNG or SVG file the user names, the run's title (its function and
+  // settings) with the iteration's description over the current view.
   void SaveClick();
+  // The picture SaveClick writes: its size, and the painting of it.
+  QSize pictureSize() const;
+  void paintSavedPicture(QPainter& painter, QSize size) const;
+
+ signals:
+  // The user clicked point k of the path.
+  void pointChosen(int k);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  bool replayKey(QKeyEvent* event);
   void placeBesideOwner();
   void showIteration(int k);
   void setMessage(const QString& text);
   void updateControls();
+  void fitIterationText();
+  double headerHeight(int width) const;
 
   std::shared_ptr<const engine::Run> run_;
   MapView* view_;
@@ -74,8 +119,13 @@ class MapWindow : public QWidget {
   QToolButton* next_;
   QToolButton* last_;
   QToolButton* play_;
+  QComboBox* speed_;
   QPushButton* reset_;
+  QPushButton* path_;
+  QCheckBox* growing_;
   QPushButton* save_;
   QTimer timer_;
+  int textWidth_ = -1;              // the width the text's box was fitted to
+  double textPointSize_ = 0;        // the text's size at scale 1
   std::optional<QPoint> closedAt_;  // where the window stood when it was closed
 };

@@ -25,7 +25,7 @@ void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 // Every field of a record, to compare two records as one value.
 auto Fields(const engine::IterationRecord& r) {
   return std::tie(r.move, r.step, r.halvings, r.d, r.gradNorm, r.trialCount, r.firstTrial,
-                  r.storedTrials);
+                  r.storedTrials, r.gradient);
 }
 auto Fields(const engine::TrialRecord& t) {
   return std::tie(t.x, t.step, t.value, t.d, t.accepted);

@@ -389,6 +389,13 @@ TEST_P(DescentTrials, RecordEveryTrialTheRunMade) {
     for (size_t t = 0; t < trials.size(); ++t) {
       const TrialRecord& trial = trials[t];
       const bool last = t + 1 == trials.size();
+      // Every trial is X - Step·D with the gradient the record keeps.
+      for (int k = 0; k < VarCount; ++k) {
+        EXPECT_EQ(trial.x[k],
+                  static_cast<double>(Trajectory[i][k] -
+                                      static_cast<long double>(trial.step) * r.gradient[k]))
+            << t << " coordinate " << k;
+      }
       EXPECT_EQ(trial.accepted, last && !stalled) << t;
       EXPECT_EQ(trial.d, static_cast<double>(trial.value - before)) << t;
       if (!trial.accepted) {
@@ -412,6 +419,11 @@ TEST_P(DescentTrials, RecordEveryTrialTheRunMade) {
   for (int i = 0; i < Iterations.count; ++i) {
     const IterationRecord& r = Iterations.records[i];
     EXPECT_EQ(r.move, i + 1);
+    // The norm recorded at the new point is that of the gradient the next iteration uses.
+    if (i > 0) {
+      const double norm = std::hypot(r.gradient[0], r.gradient[1]);
+      EXPECT_NEAR(norm, Iterations.records[i - 1].gradNorm, 1e-12 * (1 + norm)) << r.move;
+    }
     const TrialRecord accepted = checkTrials(r, i, false);
     if (r.move <= LastPoint) {
       EXPECT_EQ(accepted.x[0], Trajectory[r.move][0]) << r.move;

@@ -423,6 +423,10 @@ void RoadTest::secondRunWithChangedStep() {
 // view. The map at iteration 1 is also left alone in map-window.png, for the README.
 void RoadTest::descentMap() {
   stagePrefix_ = QStringLiteral("map-");
+  // The main window at the screen's left: the map has the room for its full size beside it.
+  const QRect available = window_->screen()->availableGeometry();
+  window_->move(available.left(), window_->frameGeometry().top());
+  QTRY_COMPARE(window_->frameGeometry().left(), available.left());
   auto* chart = control<ObjectiveChart>("Chart1");
   const QPoint inside = chart->chart()->plotArea().center().toPoint();
   QWidget* port = chart->viewport();
@@ -441,6 +445,8 @@ void RoadTest::descentMap() {
   MapWindow* map = window_->mapWindow();
   QVERIFY(QTest::qWaitForWindowExposed(map));
   QVERIFY(map->screen()->availableGeometry().contains(map->frameGeometry()));
+  QVERIFY(!map->frameGeometry().intersects(window_->frameGeometry()));
+  QCOMPARE(map->size(), QSize(720, 600));
   QCOMPARE(map->iteration(), 0);
   shot("02-iteration-0");
 
@@ -455,7 +461,7 @@ void RoadTest::descentMap() {
     click(next);
     QCOMPARE(map->iteration(), k);
     QCOMPARE(map->findChild<QSlider*>("IterationSlider")->value(), k);
-    if (!texts[k - 1].isEmpty()) QCOMPARE(map->iterationText(), texts[k - 1]);
+    if (!texts[k - 1].isEmpty()) QCOMPARE(map->iterationText().section('\n', 0, 0), texts[k - 1]);
     QVERIFY(map->iterationText().startsWith(QStringLiteral("итерация %1: шаг ").arg(k)));
     shot(QStringLiteral("%1-iteration-%2").arg(k + 2, 2, 10, QChar('0')).arg(k));
     if (k == 1) {
@@ -472,7 +478,7 @@ void RoadTest::descentMap() {
   boxes_.fileAnswer = file;
   click(map->findChild<QPushButton*>("SaveMap"));
   const QImage saved(file);
-  QCOMPARE(saved.size(), map->view()->size());
+  QCOMPARE(saved.size(), map->pictureSize());
   boxes_.fileAnswer.clear();
   map->close();
   QVERIFY(map->isHidden());

@@ -8,22 +8,31 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <cmath>
 
 #include "engine/run.h"
 #include "formtest.h"
+#include "plot/markers.h"
+#include "plot/path.h"
+#include "plot/style.h"
 #include "ui/mapview.h"
 #include "ui/mapwindow.h"
 
@@ -69,6 +78,33 @@ bool ParsesAsSvg(const QString& path) {
   return root && !xml.hasError();
 }
 
+// The squares with h = 0,01 fill the store: 100 iterations, the last one's point not stored.
+Entry FullStore() {
+  Entry e;
+  e.func = 2;
+  e.h = "0,01";
+  return e;
+}
+
+// Where the window's parts stand, and the plot inside the view.
+struct Layout {
+  QRect view, slider, text, save;
+  QRectF plot;
+  bool operator==(const Layout&) const = default;
+};
+Layout LayoutOf(MapWindow* map) {
+  return {map->view()->geometry(), Control<QSlider>(map, "IterationSlider")->geometry(),
+          Control<QLabel>(map, "IterationText")->geometry(),
+          Control<QPushButton>(map, "SaveMap")->geometry(),
+          map->view()->frameFor(map->view()->size()).area};
+}
+
+// The pixel where the view draws point k of its run.
+QPointF PointPixel(MapView* view, int k) {
+  const plot::RunPoint& p = view->run()->points[k];
+  return view->frameFor(view->size()).ToPixel(p.at.x1, p.at.x2);
+}
+
 }  // namespace
 
 class TestMap : public QObject {
@@ -97,7 +133,8 @@ class TestMap : public QObject {
     QCOMPARE(map->message(), QString());
     QCOMPARE(map->iterationCount(), engine::Iterations.count);
     QCOMPARE(map->iteration(), 0);
-    QCOMPARE(map->iterationText(), QStringLiteral("итерация 0: начальная точка"));
+    QCOMPARE(map->iterationText(),
+             QStringLiteral("итерация 0: начальная точка\nX = (-0,5; -0,5), U = 3,875"));
 
     // Closing hides it; it opens again, the same window where it stood.
     const QPoint at(map->x() + 30, map->y() + 20);
@@ -191,10 +228,12 @@ class TestMap : public QObject {
     // By hand: the trial Step 1,5 reaches (1; 1), U = 3 against 1,5 at the start, so the step
     // is halved once; Step 0,75 gives (0,25; 0,25), U = 1,125, d = -0,375, and the gradient
     // there is (0,5; 0,5), |∇| = √0,5. The difference quotient with g = 0,01 is not exact in
-    // binary, which the last digits show.
+    // binary, which the last digits show. The second line: X and the new point, each with U.
     QCOMPARE(map->iterationText(),
              QStringLiteral("итерация 1: шаг 0,75, делений шага 1, "
-                            "d = -0,374999999999999, |∇| = 0,707106781186564"));
+                            "d = -0,374999999999999, |∇| = 0,707106781186564\n"
+                            "X = (-0,5; -0,5), U = 1,5  →  "
+                            "точка 1 = (0,250000000000001; 0,250000000000001), U = 1,125"));
     QVERIFY(std::abs(engine::Iterations.records[0].d + 0.375) < 1e-12);
     QVERIFY(std::abs(engine::Iterations.records[0].gradNorm - std::sqrt(0.5)) < 1e-12);
     const plot::ReplayStep& step = map->view()->step();
@@ -210,7 +249,7 @@ class TestMap : public QObject {
     // Iteration 2 starts from point 1, and its label reads that iteration's record.
     QTest::mouseClick(Control<QToolButton>(map, "NextIteration"), Qt::LeftButton);
     const engine::IterationRecord& second = engine::Iterations.records[1];
-    QCOMPARE(map->iterationText(),
+    QCOMPARE(map->iterationText().section('\n', 0, 0),
              QStringLiteral("итерация 2: шаг %1, делений шага %2, d = %3, |∇| = %4")
                  .arg(FormHarness::Number(second.step), FormHarness::Int(second.halvings),
                       FormHarness::Number(second.d), FormHarness::Number(second.gradNorm)));
@@ -223,7 +262,8 @@ class TestMap : public QObject {
     QCOMPARE(map->iteration(), n - 1);
     QTest::mouseClick(Control<QToolButton>(map, "FirstIteration"), Qt::LeftButton);
     QCOMPARE(map->iteration(), 0);
-    QCOMPARE(map->iterationText(), QStringLiteral("итерация 0: начальная точка"));
+    QCOMPARE(map->iterationText().section('\n', 0, 0),
+             QStringLiteral("итерация 0: начальная точка"));
     QVERIFY(!Control<QToolButton>(map, "PreviousIteration")->isEnabled());
   }
 
@@ -349,16 +389,24 @@ class TestMap : public QObject {
     QCOMPARE(view->viewRect(), whole);
   }
 
-  // "Сохранить…" writes the current view as the file's extension says; cancelling writes
-  // nothing.
+  // "Сохранить…" writes the run's title, the iteration's description and the current view,
+  // as the file's extension says; an extension that is neither PNG nor SVG is refused in
+  // words; cancelling writes nothing.
   void save_data() {
     QTest::addColumn<QString>("file");
-    QTest::newRow("PNG") << "map.png";
-    QTest::newRow("SVG") << "map.svg";
-    QTest::newRow("no extension: PNG") << "map";
+    QTest::addColumn<QString>("written");  // empty: none
+    QTest::newRow("PNG") << "map.png"
+                         << "map.png";
+    QTest::newRow("SVG") << "map.svg"
+                         << "map.svg";
+    QTest::newRow("no extension: PNG") << "map"
+                                       << "map.png";
+    QTest::newRow("JPEG refused") << "map.jpg"
+                                  << "";
   }
   void save() {
     QFETCH(QString, file);
+    QFETCH(QString, written);
     FormHarness f;
     QVERIFY(Run(f, SquaresHalving()));
     MapWindow* map = OpenMap(f);
@@ -368,15 +416,33 @@ class TestMap : public QObject {
     f.dialogs.fileAnswer = dir.filePath(file);
     QTest::mouseClick(Control<QPushButton>(map, "SaveMap"), Qt::LeftButton);
     QCOMPARE(f.dialogs.fileQuestions, QStringList{"Сохранить карту"});
+    if (written.isEmpty()) {
+      QCOMPARE(f.dialogs.boxes,
+               QList<RecordedBox>{Error("Расширение «.jpg» не поддерживается: рисунок "
+                                        "сохраняется в PNG (.png) или SVG (.svg).")});
+      QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+      return;
+    }
     QVERIFY(f.dialogs.boxes.isEmpty());
-    const QString written = file.contains('.') ? dir.filePath(file) : dir.filePath(file + ".png");
+    const QString path = dir.filePath(written);
     if (written.endsWith(".svg")) {
-      QVERIFY(ParsesAsSvg(written));
+      QVERIFY(ParsesAsSvg(path));
+      QFile svg(path);
+      QVERIFY(svg.open(QIODevice::ReadOnly));
+      const QString text = QString::fromUtf8(svg.readAll());
+      // The title: the function and the settings; the iteration's two lines.
+      QVERIFY(text.contains(QString::fromUtf8(engine::FuncText[2])));
+      QVERIFY(text.contains(QStringLiteral("h = 1.5")));
+      QVERIFY(text.contains(QStringLiteral("итерация 1: шаг 0,75, делений шага 1")));
+      QVERIFY(text.contains(QStringLiteral("X = (-0,5; -0,5), U = 1,5")));
+      QVERIFY(text.contains(QStringLiteral("точка 1 = (0,250000000000001;")));
     } else {
-      QImageReader reader(written);
+      QImageReader reader(path);
       QCOMPARE(reader.format(), QByteArray("png"));
       const QImage image = reader.read();
-      QCOMPARE(image.size(), map->view()->size());
+      QCOMPARE(image.size(), map->pictureSize());
+      QCOMPARE(image.width(), map->view()->width());
+      QVERIFY(image.height() >= map->view()->height() + 80);
     }
 
     f.dialogs.fileAnswer.clear();
@@ -586,6 +652,493 @@ class TestMap : public QObject {
       view.repaint();
     }
     QCOMPARE(view.levelComputations(), 1);
+  }
+
+  // The iteration's text stands in a box as high as the longest of the run needs: stepping
+  // and playing never move the map, the plot inside it or the controls, and no text is cut.
+  // At the window's minimum size nothing overlaps: the axis title stays above the slider.
+  void iterationLineHoldsItsPlace_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("squares, h = 1,5") << SquaresHalving() << false;
+    QTest::newRow("a full store") << FullStore() << false;
+    QTest::newRow("a full store at the minimum size") << FullStore() << true;
+    Entry negative = SquaresHalving();
+    negative.h = "-0,1";
+    QTest::newRow("h = -0,1 at the minimum size") << negative << true;
+  }
+  void iterationLineHoldsItsPlace() {
+    QFETCH(Entry, entry);
+    QFETCH(bool, smallest);
+    FormHarness f;
+    QVERIFY(Run(f, entry));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    if (smallest) {
+      map->resize(map->minimumSizeHint());
+      QTRY_COMPARE(map->size(), map->minimumSizeHint());
+    }
+    QCoreApplication::processEvents();
+    auto* text = Control<QLabel>(map, "IterationText");
+    const Layout at0 = LayoutOf(map);
+    for (int k = 0; k <= map->iterationCount(); ++k) {
+      map->view()->setFocus();
+      map->setIteration(k);
+      QCoreApplication::processEvents();
+      QCOMPARE(LayoutOf(map), at0);
+      QVERIFY2(text->heightForWidth(text->width()) <= text->height(),
+               qPrintable(QString::number(k)));
+    }
+    map->setPlaySpeed(8);
+    map->setIteration(0);
+    map->setPlaying(true);
+    for (int i = 0; i < 4; ++i) {
+      QTest::qWait(map->playInterval());
+      QCOMPARE(LayoutOf(map), at0);
+    }
+    map->setPlaying(false);
+    // Top to bottom without overlap: the map, the slider's row, the text, the buttons.
+    QVERIFY(at0.view.bottom() < at0.slider.top());
+    QVERIFY(at0.slider.bottom() < at0.text.top());
+    QVERIFY(at0.text.bottom() < at0.save.top());
+    QVERIFY(at0.save.bottom() <= map->height());
+    QVERIFY(at0.plot.bottom() + 40 < at0.view.height());  // the axis and its title below it
+  }
+
+  // The keys step wherever the focus is in the window: after a click on any of its buttons,
+  // on the speed's drop-down, the map and the slider. Space plays rather than pressing the
+  // focused button; Enter presses it.
+  void keysAfterAButtonClick_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* name :
+         {"FirstIteration", "PreviousIteration", "NextIteration", "LastIteration", "PlayIteration",
+          "ResetView", "FitPath", "SaveMap", "PlaySpeed"})
+      QTest::newRow(name) << name;
+  }
+  void keysAfterAButtonClick() {
+    QFETCH(QString, control);
+    FormHarness f;
+    QVERIFY(Run(f, SquaresHalving()));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    QApplication::setActiveWindow(map);
+    const int n = map->iterationCount();
+    map->setIteration(3);
+    QWidget* target = map->findChild<QWidget*>(control);
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton);
+    if (auto* combo = qobject_cast<QComboBox*>(target)) combo->hidePopup();
+    if (map->playing()) map->setPlaying(false);
+    // The focus is on the control clicked, or moved on from a step button that the click
+    // disabled: the keys go wherever it is.
+    QWidget* focus = map->focusWidget();
+    QVERIFY(focus && focus->window() == map);
+    target = focus;
+    const int from = map->iteration();
+    QTest::keyClick(target, Qt::Key_Right);
+    QCOMPARE(map->iteration(), std::min(from + 1, n));
+    QTest::keyClick(target, Qt::Key_Left);
+    QTest::keyClick(target, Qt::Key_Left);
+    QCOMPARE(map->iteration(), std::max(std::min(from + 1, n) - 2, 0));
+    QTest::keyClick(target, Qt::Key_End);
+    QCOMPARE(map->iteration(), n);
+    QTest::keyClick(target, Qt::Key_Home);
+    QCOMPARE(map->iteration(), 0);
+    QTest::keyClick(target, Qt::Key_Space);
+    QVERIFY(map->playing());
+    QCOMPARE(map->iteration(), 0);  // Space pressed no step button
+    QTest::keyClick(target, Qt::Key_Space);
+    QVERIFY(!map->playing());
+    QVERIFY(f.dialogs.fileQuestions.isEmpty() ||
+            control == "SaveMap");  // only a click on "Сохранить…" asks for a file
+    // Enter presses the focused button.
+    if (control == "NextIteration") {
+      target = Control<QToolButton>(map, "NextIteration");
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key_Return);
+      QCOMPARE(map->iteration(), 1);
+    }
+  }
+
+  // The ring goes when "Назад" empties "Выберите точку", the band when " Доп. опции" clears
+  // the plotted range (either way it is clicked); both lie under the path, whose dots keep
+  // their colour.
+  void highlightsGoWithTheirSource() {
+    FormHarness f;
+    QVERIFY(Run(f, Entry{}));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    QVERIFY(f.pick("Nomer", 2));
+    QCOMPARE(view->chosenPoint(), 2);
+    QVERIFY(f.press("CB2"));
+    QVERIFY(f.pick("Perem", 0));
+    QVERIFY(f.pick("CB3", 0));
+    QVERIFY(f.pick("CB4", 4));
+    QVERIFY(f.press("Bild"));
+    QCOMPARE(view->chosenRange(), std::make_pair(0, 4));
+
+    // Under the path: the dot of point 2, inside the ring and the band, is the path's colour.
+    const QImage drawn = view->grab().toImage();
+    QCOMPARE(drawn.pixelColor(PointPixel(view, 2).toPoint()), plot::kPath);
+    QCOMPARE(drawn.pixelColor(PointPixel(view, 1).toPoint()), plot::kPath);
+
+    QVERIFY(f.press("CB2"));  // cleared
+    QVERIFY(view->chosenRange().first > view->chosenRange().second);
+    QCOMPARE(view->chosenPoint(), 2);
+    QVERIFY(f.press("CB2"));
+    QVERIFY(f.pick("Perem", 0));
+    QVERIFY(f.pick("CB3", 1));
+    QVERIFY(f.pick("CB4", 1));
+    QVERIFY(f.press("Bild"));
+    QCOMPARE(view->chosenRange(), std::make_pair(1, 2));
+    QVERIFY(f.press("CB2"));
+    QVERIFY(view->chosenRange().first > view->chosenRange().second);
+
+    QVERIFY(f.press("Button8"));  // "Назад"
+    QCOMPARE(f.lines("ListT"), QStringList{});
+    QCOMPARE(view->chosenPoint(), -1);
+    // The plot has neither now: no pixel of the ring's colour is left (the key keeps its).
+    const QRect plot = view->frameFor(view->size()).area.toRect();
+    const auto ringed = [&plot](const QImage& image) {
+      for (int y = plot.top(); y <= plot.bottom(); ++y)
+        for (int x = plot.left(); x <= plot.right(); ++x)
+          if (image.pixelColor(x, y) == plot::kChosen) return true;
+      return false;
+    };
+    QVERIFY(ringed(drawn));
+    QVERIFY(!ringed(view->grab().toImage()));
+  }
+
+  // The arrow is -∇ at X from the gradient the run used, whatever the sign of h and even when
+  // h = 0 leaves every trial at X; none where ∇ = 0. Its length is fixed.
+  void arrowIsMinusGradient_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<int>("iteration");
+    QTest::addColumn<bool>("drawn");
+    Entry zero = SquaresHalving();
+    zero.h = "0";
+    zero.limit = "3";
+    QTest::newRow("h = 0") << zero << 1 << true;
+    Entry negative = SquaresHalving();
+    negative.h = "-0,1";
+    QTest::newRow("h = -0,1") << negative << 1 << true;
+    QTest::newRow("squares, h = 1,5, iteration 1") << SquaresHalving() << 1 << true;
+    QTest::newRow("squares, h = 1,5, late") << SquaresHalving() << 6 << true;
+    Entry atMinimum = SquaresHalving();
+    atMinimum.x1 = atMinimum.x2 = "0";
+    QTest::newRow("at the minimum: ∇ = 0") << atMinimum << 1 << false;
+  }
+  void arrowIsMinusGradient() {
+    QFETCH(Entry, entry);
+    QFETCH(int, iteration);
+    QFETCH(bool, drawn);
+    FormHarness f;
+    QVERIFY(Run(f, entry));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    QVERIFY(map->iterationCount() >= iteration);
+    map->setIteration(iteration);
+    MapView* view = map->view();
+    const plot::Frame frame = view->frameFor(view->size());
+    const std::optional<QLineF> arrow = plot::DirectionArrow(frame, *view->run(), view->step());
+    QCOMPARE(arrow.has_value(), drawn);
+    if (!drawn) return;
+    // The squares' gradient at X is 2·X: -∇ points from X towards the origin, on the screen
+    // as in the plane (the map keeps one scale for both axes here).
+    const plot::RunPoint& x = view->run()->points[iteration - 1];
+    const QPointF origin = frame.ToPixel(0, 0), at = frame.ToPixel(x.at.x1, x.at.x2);
+    const QLineF towards(at, origin);
+    QVERIFY(std::abs(arrow->p1().x() - at.x()) < 1e-6);
+    QVERIFY(std::abs(arrow->length() - plot::kDirectionPixels) < 1e-6);
+    const double angle = std::abs(arrow->angleTo(towards));
+    QVERIFY2(std::min(angle, 360 - angle) < 1,
+             qPrintable(QString::number(arrow->angleTo(towards))));
+  }
+
+  // The Steps' labels are placed as the point numbers are: never over a segment of the path,
+  // a point number, the start's circle or the last point's star (the cases).
+  void stepLabelsKeepClear_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<int>("iteration");
+    QTest::newRow("h = 1,5, iteration 2") << SquaresHalving() << 2;
+    Entry negative = SquaresHalving();
+    negative.h = "-0,1";
+    QTest::newRow("h = -0,1, iteration 1") << negative << 1;
+    Entry flat;
+    flat.low1 = flat.high1 = "-0,5";
+    QTest::newRow("zero-width interval, iteration 1") << flat << 1;
+    QTest::newRow("defaults, iteration 1") << Entry{} << 1;
+  }
+  void stepLabelsKeepClear() {
+    QFETCH(Entry, entry);
+    QFETCH(int, iteration);
+    FormHarness f;
+    QVERIFY(Run(f, entry));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    map->setIteration(iteration);
+    MapView* view = map->view();
+    view->repaint();
+    const engine::Run& run = *view->run();
+    const plot::Frame frame = view->frameFor(view->size());
+    const std::vector<QRectF>& labels = view->stepLabels();
+    QVERIFY(!labels.empty());
+    const plot::PointNumbers numbers = plot::PlacePointNumbers(run, frame);
+    const QPointF star = PointPixel(view, run.last());
+    for (const QRectF& label : labels) {
+      for (const QRectF& number : numbers.boxes) QVERIFY(!label.intersects(number));
+      QVERIFY(!label.intersects(QRectF(star - QPointF(8, 8), QSizeF(16, 16))));
+      for (int k = 1; k <= run.last(); ++k) {
+        const QLineF segment(PointPixel(view, k - 1), PointPixel(view, k));
+        const QLineF edges[] = {{label.topLeft(), label.topRight()},
+                                {label.topRight(), label.bottomRight()},
+                                {label.bottomRight(), label.bottomLeft()},
+                                {label.bottomLeft(), label.topLeft()}};
+        QVERIFY(!label.contains(segment.p1()) && !label.contains(segment.p2()));
+        for (const QLineF& e : edges) QVERIFY(segment.intersects(e) != QLineF::BoundedIntersection);
+      }
+    }
+  }
+
+  // What the run did not store says so: move 100 of a full store, the candidate that left the
+  // interval; the slider ends at that iteration. A swapped interval is named in the key.
+  void unstoredPointsAndSwappedIntervals_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<QString>("lastText");
+    QTest::newRow("a full store") << FullStore() << 100
+                                  << "→  точка 100 = (%1; %2) не сохранена: хранилище заполнено";
+    Entry leaving;
+    leaving.h = "1";
+    QTest::newRow("leaving the interval")
+        << leaving << -1 << "→  кандидат (%1; %2) вне интервала: точка 1 не сохранена";
+    Entry swapped;
+    swapped.low1 = "1";
+    swapped.high1 = "-1";
+    swapped.check = false;
+    QTest::newRow("a swapped interval") << swapped << -1 << "";
+  }
+  void unstoredPointsAndSwappedIntervals() {
+    QFETCH(Entry, entry);
+    QFETCH(int, iterations);
+    QFETCH(QString, lastText);
+    FormHarness f;
+    QVERIFY(Run(f, entry));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    if (iterations >= 0) QCOMPARE(map->iterationCount(), iterations);
+    QCOMPARE(Control<QSlider>(map, "IterationSlider")->maximum(), map->iterationCount());
+    map->setIteration(map->iterationCount());
+    const QString second = map->iterationText().section('\n', 1);
+    if (!lastText.isEmpty()) {
+      // The candidate of the last move.
+      const engine::IterationRecord& move = engine::Iterations.records[map->iterationCount() - 1];
+      const engine::Vector& candidate = engine::Iterations.TrialsOf(move).back().x;
+      lastText = lastText.arg(FormHarness::Number(candidate[0]), FormHarness::Number(candidate[1]));
+      QVERIFY2(second.contains(lastText), qPrintable(second));
+      QCOMPARE(map->iterationCount(), engine::LastPoint + 1);
+    } else {
+      QVERIFY2(second.contains(QStringLiteral("точка %1 = ").arg(map->iterationCount())),
+               qPrintable(second));
+    }
+    const bool swapped = entry.low1 == "1";
+    QCOMPARE(plot::ReplayKeyTexts(*map->view()->run())
+                 .contains(QStringLiteral("интервал перевёрнут: нижняя граница x1 больше верхней")),
+             swapped);
+  }
+
+  // Hovering over a point tells its number, coordinates and value; a click on it chooses it
+  // in the main window as "Выберите точку" would; a drag does not.
+  void pointsTellAndChoose() {
+    FormHarness f;
+    QVERIFY(Run(f, Entry{}));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    const QPoint at = PointPixel(view, 3).toPoint();
+    QCOMPARE(view->pointAt(at + QPoint(2, -2)), 3);
+    QCOMPARE(view->pointAt(at + QPoint(40, 40)), -1);
+    const auto& p = engine::Trajectory[3];
+    QCOMPARE(view->pointTip(3), QStringLiteral("точка 3: x1 = %1, x2 = %2, U = %3")
+                                    .arg(FormHarness::Number(p[0]), FormHarness::Number(p[1]),
+                                         FormHarness::Number(p[2])));
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    QCOMPARE(f.text("Nomer"), QStringLiteral("3"));
+    QCOMPARE(f.lines("ListT"), FormHarness::PointLines(3, 2));
+    QCOMPARE(view->chosenPoint(), 3);
+    const plot::DataRect before = view->viewRect();
+    const QPoint other = PointPixel(view, 0).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, other);
+    QTest::mouseMove(view, other + QPoint(30, 0));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, other + QPoint(30, 0));
+    QVERIFY(!(view->viewRect() == before));
+    QCOMPARE(view->chosenPoint(), 3);
+  }
+
+  // "К пути" brings a path far smaller than its interval into sight; "Вся карта" goes back.
+  void fitThePath() {
+    Entry huge;
+    huge.func = 2;
+    huge.low1 = huge.low2 = "-1e300";
+    huge.high1 = huge.high2 = "1e300";
+    FormHarness f;
+    QVERIFY(Run(f, huge));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    QTest::mouseClick(Control<QPushButton>(map, "FitPath"), Qt::LeftButton);
+    const plot::DataRect r = view->viewRect();
+    QVERIFY(r.xMax - r.xMin < 3 && r.yMax - r.yMin < 3);
+    for (const plot::RunPoint& p : view->run()->points) QVERIFY(r.Contains(p.at.x1, p.at.x2));
+    // Points apart on the map: the first and the last are many pixels from each other.
+    QVERIFY(QLineF(PointPixel(view, 0), PointPixel(view, view->run()->last())).length() > 50);
+    // Zooming on from there goes deeper, not back out.
+    view->zoomAt(view->rect().center(), 2);
+    QVERIFY(view->viewRect().xMax - view->viewRect().xMin < r.xMax - r.xMin);
+    QTest::mouseClick(Control<QPushButton>(map, "ResetView"), Qt::LeftButton);
+    QCOMPARE(view->viewRect(), view->wholeRect());
+  }
+
+  // The play speed goes from 0,5 to 8 iterations a second.
+  void playSpeed() {
+    FormHarness f;
+    QVERIFY(Run(f, FullStore()));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    auto* speed = Control<QComboBox>(map, "PlaySpeed");
+    QCOMPARE(speed->count(), 5);
+    QCOMPARE(speed->itemText(0), QStringLiteral("0,5 ит./с"));
+    QCOMPARE(map->playSpeed(), 2.0);
+    QCOMPARE(map->playInterval(), MapWindow::kPlayInterval);
+    speed->setCurrentIndex(speed->count() - 1);
+    QCOMPARE(map->playInterval(), 125);
+    map->setPlaying(true);
+    QTRY_VERIFY_WITH_TIMEOUT(map->iteration() >= 6, 1500);
+    map->setPlaying(false);
+    map->setPlaySpeed(0.5);
+    QCOMPARE(map->playInterval(), 2000);
+  }
+
+  // Shift+F10 on the results chart opens its menu, as the Menu key does.
+  void chartMenuFromTheKeyboard() {
+    FormHarness f;
+    QVERIFY(Run(f, Entry{}));
+    QApplication::setActiveWindow(f.form.get());
+    ObjectiveChart* chart = f.chart();
+    chart->setFocus();
+    QVERIFY(!chart->contextMenu());
+    QTest::keyClick(chart, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(chart->contextMenu());
+    QTRY_VERIFY(chart->contextMenu()->isVisible());
+    chart->contextMenu()->hide();
+  }
+
+  // Qt's own dialogs speak Russian; the boxes' one button still reads "OK".
+  void standardDialogsInRussian() {
+    QVERIFY(ui::InstallQtTranslations());
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
+    QVERIFY(QCoreApplication::translate("QFileDialog", "File &name:") != "File &name:");
+    QString button;
+    QTimer::singleShot(0, [&button] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      button = box->buttons().value(0)->text();
+      box->accept();
+    });
+    ui::SetDialogs(nullptr);
+    ui::ShowError(nullptr, QStringLiteral("проверка"));
+    QCOMPARE(button, QStringLiteral("OK"));
+  }
+
+  // "Путь до итерации": the path grows with the replay, point by point; the leap out of the
+  // interval appears with the iteration that made it; at the last iteration the whole path.
+  void pathGrowsWithTheReplay_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::newRow("squares, h = 1,5") << SquaresHalving();
+    Entry leaving;
+    leaving.h = "1";
+    QTest::newRow("leaving the interval") << leaving;
+  }
+  void pathGrowsWithTheReplay() {
+    QFETCH(Entry, entry);
+    FormHarness f;
+    QVERIFY(Run(f, entry));
+    f.dialogs.boxes.clear();
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    const auto pathPixels = [view] {
+      const QImage image = view->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == plot::kPath;
+      return count;
+    };
+    // Stepping alone: the path as the run made it, at iteration 1 and at the last.
+    map->setIteration(1);
+    const int wholeAt1 = pathPixels();
+    map->setIteration(map->iterationCount());
+    const int whole = pathPixels();
+    QTest::mouseClick(Control<QCheckBox>(map, "GrowingPath"), Qt::LeftButton);
+    QVERIFY(view->growing());
+    const engine::Run& run = *view->run();
+    for (int k = 0; k <= map->iterationCount(); ++k) {
+      map->setIteration(k);
+      const engine::Run* path = view->pathRun();
+      QCOMPARE(path->last(), std::min(k, run.last()));
+      QCOMPARE(path->outside.has_value(), run.outside.has_value() && k > run.last());
+    }
+    QCOMPARE(pathPixels(), whole);  // at the last iteration, the whole path
+    map->setIteration(1);
+    if (run.last() > 1) QVERIFY(pathPixels() < wholeAt1);
+    QTest::mouseClick(Control<QCheckBox>(map, "GrowingPath"), Qt::LeftButton);
+    QCOMPARE(view->pathRun(), view->run());
+    QCOMPARE(pathPixels(), wholeAt1);
+  }
+
+  // A large window (a projector's whole screen) draws the same map larger: text, marks and
+  // lines scaled alike, the iteration's lines too; the points are found under the cursor
+  // where they are drawn, and the saved picture is what the window shows.
+  void textGrowsWithTheWindow() {
+    FormHarness f;
+    QVERIFY(Run(f, SquaresHalving()));
+    MapWindow* map = OpenMap(f);
+    QVERIFY(map);
+    MapView* view = map->view();
+    QCOMPARE(view->textScale(), 1.0);
+    const plot::Frame small = view->frameFor(view->layoutSize());
+    const int textHeight = Control<QLabel>(map, "IterationText")->fontMetrics().height();
+    map->resize(map->size() * 2);
+    QTRY_COMPARE(view->textScale(), 2.0);
+    QVERIFY(std::abs(view->layoutSize().width() * 2 - view->width()) <= 2);
+    QVERIFY(Control<QLabel>(map, "IterationText")->fontMetrics().height() > textHeight * 3 / 2);
+    // The picture inside is laid out as at the first size, give or take the text's box.
+    const plot::Frame large = view->frameFor(view->layoutSize());
+    QVERIFY(std::abs(large.area.width() - small.area.width()) < 40);
+    const QPointF at = large.ToPixel(engine::Trajectory[2][0], engine::Trajectory[2][1]) * 2;
+    QCOMPARE(view->pointAt(at), 2);
+    QCOMPARE(view->pointAt(at / 2), -1);
+    // Stepping keeps the layout at this size as well.
+    QCoreApplication::processEvents();
+    const Layout before = LayoutOf(map);
+    for (int k = 0; k <= map->iterationCount(); ++k) {
+      map->setIteration(k);
+      QCoreApplication::processEvents();
+      QCOMPARE(LayoutOf(map), before);
+    }
+    QTemporaryDir dir;
+    f.dialogs.fileAnswer = dir.filePath("big.png");
+    QTest::mouseClick(Control<QPushButton>(map, "SaveMap"), Qt::LeftButton);
+    const QImage saved(dir.filePath("big.png"));
+    QCOMPARE(saved.size(), map->pictureSize());
+    QVERIFY(std::abs(saved.width() - view->width()) <= 2);
   }
 };
 
