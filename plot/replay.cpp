@@ -34,6 +34,24 @@ QString Number(double value, char decimal) {
 
 QString Int(int value) { return QString::fromStdString(runtime::IntToStr(value)); }
 
+// A gradient's components in use: "(G1; G2)", or "(G1)" for a run of one coordinate.
+QString GradientText(const engine::Run& run, double g1, double g2, char decimal) {
+  if (run.varCount < 2) return QStringLiteral("(%1)").arg(Number(g1, decimal));
+  return QStringLiteral("(%1; %2)").arg(Number(g1, decimal), Number(g2, decimal));
+}
+
+// The exact gradient at X beside the difference quotients that `record`'s trials moved along.
+QString GradientsText(const engine::Run& run, const engine::XY& x,
+                      const engine::IterationRecord& record, char decimal) {
+  if (run.varCount < 1) return {};
+  const QString difference = QStringLiteral("разностный ∇ = ") +
+                             GradientText(run, record.gradient[0], record.gradient[1], decimal);
+  const std::optional<engine::Gradient> exact = run.function.Exact({x.x1, x.x2, 0, 0, 0});
+  if (!exact) return QStringLiteral("точный ∇ не определён, ") + difference;
+  return QStringLiteral("точный ∇ = ") + GradientText(run, (*exact)[0], (*exact)[1], decimal) +
+         QStringLiteral(", ") + difference;
+}
+
 // "(x1; x2)", or "(x1)" for a run of one coordinate.
 QString Coordinates(const engine::Run& run, const engine::XY& p, char decimal) {
   if (run.varCount == 1) return QStringLiteral("(%1)").arg(Number(p.x1, decimal));
@@ -153,6 +171,9 @@ ReplayStep ReplayStep::Of(const engine::Run& run, int k, char decimal) {
   const QString x =
       QStringLiteral("X = %1, U = %2")
           .arg(Coordinates(run, step.from.at, decimal), Number(step.from.value, decimal));
+  if (run.IterationCount() > 0) {
+    step.gradients = GradientsText(run, step.from.at, run.Iteration(std::max(step.k, 1)), decimal);
+  }
   if (step.k == 0) {
     step.text = QStringLiteral("итерация 0: начальная точка");
     step.detail = x;

@@ -34,6 +34,10 @@ struct ReplayStep {
   std::array<double, 2> gradient{};         // at X; zero at iteration 0
   QString text;
   QString detail;
+  // The exact gradient at X from the function's derivative beside the difference quotients the
+  // run moved along, "точный ∇ = (G1; G2), разностный ∇ = (D1; D2)" ("точный ∇ не определён"
+  // where the derivative has no value); at iteration 0 those of the start, when it was left.
+  QString gradients;
 
   // k is held to 0 ... run.IterationCount(); numbers by FloatToStr with `decimal`.
   static ReplayStep Of(const engine::Run& run, int k, char decimal);

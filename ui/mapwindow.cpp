@@ -147,6 +147,11 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   text_->setMinimumWidth(160);
   text_->installEventFilter(this);  // its height follows its width
   textPointSize_ = text_->font().pointSizeF();
+  gradients_ = TextLabel(this, "GradientText", QStringLiteral("Точный и разностный градиент"));
+  gradients_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  gradients_->setWordWrap(true);
+  gradients_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  gradients_->setMinimumWidth(160);
 
   slider_ = Named(new QSlider(Qt::Horizontal, this), "IterationSlider", QStringLiteral("Итерация"));
   slider_->setRange(0, 0);
@@ -202,6 +207,7 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   layout->addWidget(message_, 1);
   layout->addLayout(steps);
   layout->addWidget(text_);
+  layout->addWidget(gradients_);
   layout->addLayout(below);
 
   // The view first, then the replay's controls in the order they stand.
@@ -273,7 +279,15 @@ void MapWindow::placeBesideOwner() {
       ui::PlaceBeside(screen, owner->frameGeometry(), size() + frame, minimumSizeHint() + frame);
   if (place.owner != owner->frameGeometry().topLeft()) owner->move(place.owner);
   resize(place.window.size() - frame);
-  move(place.window.topLeft());
+  // At the new width the iteration's lines may wrap once more and make the window taller:
+  // lay it out now and keep the taller window on the screen.
+  layout()->activate();
+  fitIterationText();
+  layout()->activate();
+  QRect placed(place.window.topLeft(), size() + frame);
+  if (placed.bottom() > screen.bottom()) placed.moveBottom(screen.bottom());
+  if (placed.top() < screen.top()) placed.moveTop(screen.top());
+  move(placed.topLeft());
 }
 
 void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
@@ -333,14 +347,18 @@ QString MapWindow::message() const { return message_->isHidden() ? QString() : m
 
 QString MapWindow::iterationText() const { return text_->text(); }
 
+QString MapWindow::gradientText() const { return gradients_->text(); }
+
 void MapWindow::showIteration(int k) {
   if (view_->run()) {
     const plot::ReplayStep step = plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator);
     view_->setStep(step);
     text_->setText(Description(step));
+    gradients_->setText(step.gradients);
   } else {
     view_->setStep(plot::ReplayStep{});
     text_->clear();
+    gradients_->clear();
   }
   updateControls();
 }
@@ -352,17 +370,20 @@ void MapWindow::fitIterationText() {
   if (width == textWidth_) return;
   textWidth_ = width;
   const QFontMetrics metrics(text_->font());
-  int height = 2 * metrics.lineSpacing();
+  int height = 2 * metrics.lineSpacing(), gradientsHeight = metrics.lineSpacing();
+  const auto needs = [&](const QString& text) {
+    return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+  };
   if (view_->run() && width > 0) {
     for (int k = 0; k <= iterationCount(); ++k) {
-      const QString text = Description(plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator));
-      height = std::max(
-          height,
-          metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height());
+      const plot::ReplayStep step = plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator);
+      height = std::max(height, needs(Description(step)));
+      gradientsHeight = std::max(gradientsHeight, needs(step.gradients));
     }
   }
   const QMargins m = text_->contentsMargins();
   text_->setFixedHeight(height + m.top() + m.bottom());
+  gradients_->setFixedHeight(gradientsHeight + m.top() + m.bottom());
 }
 
 void MapWindow::setMessage(const QString& text) {
@@ -435,6 +456,7 @@ void MapWindow::resizeEvent(QResizeEvent* event) {
       QFont font = text_->font();
       font.setPointSizeF(textPointSize_ * stepped);
       text_->setFont(font);
+      gradients_->setFont(font);
     }
     textWidth_ = -1;
     fitIterationText();

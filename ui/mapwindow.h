@@ -83,6 +83,8 @@ class MapWindow : public QWidget {
   QString message() const;
   // The iteration's description: its first line, then X and the new point.
   QString iterationText() const;
+  // The exact gradient at X beside the difference quotients of the iteration shown.
+  QString gradientText() const;
 
   // "Сохранить…": into a PNG or SVG file the user names, the run's title (its function and
   // settings) with the iteration's description over the current view.
@@ -113,6 +115,7 @@ class MapWindow : public QWidget {
   MapView* view_;
   QLabel* message_;
   QLabel* text_;
+  QLabel* gradients_;  // the exact gradient beside the difference quotients, under text_
   QSlider* slider_;
   QToolButton* first_;
   QToolButton* previous_;

@@ -234,6 +234,11 @@ class TestMap : public QObject {
                             "d = -0,374999999999999, |∇| = 0,707106781186564\n"
                             "X = (-0,5; -0,5), U = 1,5  →  "
                             "точка 1 = (0,250000000000001; 0,250000000000001), U = 1,125"));
+    // Under it, the exact gradient 2·X beside the difference quotients the run moved along.
+    QCOMPARE(map->gradientText(),
+             QStringLiteral("точный ∇ = (-1; -1), разностный ∇ = (%1; %2)")
+                 .arg(FormHarness::Number(engine::Iterations.records[0].gradient[0]),
+                      FormHarness::Number(engine::Iterations.records[0].gradient[1])));
     QVERIFY(std::abs(engine::Iterations.records[0].d + 0.375) < 1e-12);
     QVERIFY(std::abs(engine::Iterations.records[0].gradNorm - std::sqrt(0.5)) < 1e-12);
     const plot::ReplayStep& step = map->view()->step();
