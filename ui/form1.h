@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/function.h"
+
 class MapWindow;
 class QLineEdit;
 namespace engine {
@@ -98,17 +100,26 @@ class TForm1 : public QWidget {
   void sizeLabelsToText();
   void placeTabsFirst();
   int FuncIndex() const;
+  // The function in force: the one read from Edit2 at the last "Далше" on "Шаг 1". A built-in
+  // one is the selector's, read from it whenever it is needed, as before any read; a formula
+  // stays until the next read.
+  engine::Function CurrentFunction() const;
+  // Edit2 read as "Далше" reads it: the selector's function when it holds that function's
+  // text, else the student's formula. A formula that cannot be read puts the cursor where
+  // reading stopped and throws its FormulaError; the function in force stays as it was.
+  void ReadFunction();
   double ReadNumber(const QLineEdit* edit) const;
   QString Number(double value) const;
 
   // What the map follows, kept for a map not yet opened: the last run (nullptr before any,
   // or after a failed one with its message), the chosen point and the plotted range.
-  void mapFollowRun();
+  void mapFollowRun(const engine::Function& function);
   void mapFollowFault(const QString& message);
   void mapFollowPoint(int k);
   void mapFollowRange(int first, int last);
 
   std::unique_ptr<Ui::Form1> ui_;
+  engine::Function function_;  // the last read at "Далше" on "Шаг 1": built-in until a formula
   std::shared_ptr<const engine::Run> mapRun_;
   QString mapFault_;
   int mapPoint_ = -1;

@@ -25,13 +25,14 @@ void TForm1::PuskClick() {
   // wizard's own flow both are empty here already ("Назад" empties them).
   ui_->Nomer->clearEntries();
   ui_->ListT->clear();
+  const engine::Function function = CurrentFunction();
   try {
-    engine::RunDescent(FuncIndex());
+    engine::RunDescent(function);
   } catch (const runtime::Exception& e) {
     mapFollowFault(Text(e.message()));
     throw;
   }
-  mapFollowRun();
+  mapFollowRun(function);
   ui_->Panel6->setVisible(true);
   ObjectiveChart* chart = ui_->Chart1;
   chart->clear(chart->series1());

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The input wizard: the function on "Шаг 1", the coordinates and the parameters on the four
-// nested panels of "Шаг 2", the way to the run on "Шаг 3". The problem data are written field
-// by field, each as soon as its text is read, so a bad number leaves the fields before it.
+// The input wizard: the function on "Шаг 1" (a built-in one or the student's formula), the
+// coordinates and the parameters on the four nested panels of "Шаг 2", the way to the run on
+// "Шаг 3". The problem data are written field by field, each as soon as its text is read, so
+// a bad number leaves the fields before it.
+#include "engine/formula_error.h"
+#include "engine/function.h"
 #include "engine/functions.h"
 #include "runtime/conversions.h"
 #include "ui/dialogs.h"
@@ -24,24 +27,55 @@ void SetAutoSizedText(QLabel* label, const QString& text) {
   label->adjustSize();
 }
 
+// The cursor position (in UTF-16 units, as the edit counts) before character `position` of
+// text, counted in characters from 1; past the end for a position beyond it.
+int CursorBefore(const QString& text, int position) {
+  int index = 0;
+  for (int n = 1; n < position && index < text.size(); ++n)
+    index += text[index].isHighSurrogate() && index + 1 < text.size() ? 2 : 1;
+  return index;
+}
+
 constexpr const char* kRangeCheckOff = "Вы отключили проверку диапозона точки,убедитесь в этом";
 
 }  // namespace
 
 void TForm1::UDClick() { ui_->Edit2->setText(QString::fromUtf8(engine::FuncText[FuncIndex()])); }
 
+engine::Function TForm1::CurrentFunction() const {
+  if (function_.IsFormula()) return function_;
+  return FuncIndex();
+}
+
+void TForm1::ReadFunction() {
+  const QString text = ui_->Edit2->text();
+  if (text == QString::fromUtf8(engine::FuncText[FuncIndex()])) {
+    function_ = FuncIndex();
+    return;
+  }
+  try {
+    function_ = engine::Function::Typed(text.toStdString(), form1::DecimalSeparator);
+  } catch (const engine::FormulaError& e) {
+    ui_->Edit2->setFocus();
+    ui_->Edit2->setCursorPosition(CursorBefore(text, e.position()));
+    throw;
+  }
+}
+
+// The function is read first: a formula that cannot be read keeps the wizard on "Шаг 1".
 void TForm1::Sh1NextClick() {
+  ReadFunction();
   PageNo = PageNo + 1;
   ui_->PageControl1->setCurrentIndex(PageNo);
   WizardState = kWizardEntryNotBegun;
-  SetAutoSizedText(ui_->Kol, Text(runtime::IntToStr(engine::FuncVarCount[FuncIndex()])));
+  SetAutoSizedText(ui_->Kol, Text(runtime::IntToStr(CurrentFunction().varCount())));
 }
 
 // "Ввод" begins the coordinate entry afresh: with the count back at 0, the "X1 =" it shows
 // names the entry that the next "далее" stores, even when the tabs let it be pressed midway.
 void TForm1::Button1Click() {
   ui_->Panel3->setVisible(true);
-  engine::VarCount = engine::FuncVarCount[FuncIndex()];
+  engine::VarCount = CurrentFunction().varCount();
   EnteredCount = 0;
   SetAutoSizedText(ui_->Per, "X1 =");
 }
@@ -111,7 +145,7 @@ void TForm1::Sh2BackClick() {
     ui_->Panel3->setVisible(true);
     ui_->Panel4->setVisible(false);
     ui_->Panel5->setVisible(false);
-    engine::VarCount = engine::FuncVarCount[FuncIndex()];
+    engine::VarCount = CurrentFunction().varCount();
     SetAutoSizedText(ui_->Per, "X1 =");
     EnteredCount = 0;
     WizardState = kWizardEntryNotBegun;

@@ -278,15 +278,14 @@ void MapWindow::placeBesideOwner() {
   const ui::Placement place =
       ui::PlaceBeside(screen, owner->frameGeometry(), size() + frame, minimumSizeHint() + frame);
   if (place.owner != owner->frameGeometry().topLeft()) owner->move(place.owner);
-  resize(place.window.size() - frame);
-  // At the new width the iteration's lines may wrap once more and make the window taller:
-  // lay it out now and keep the taller window on the screen.
-  layout()->activate();
-  fitIterationText();
-  layout()->activate();
-  QRect placed(place.window.topLeft(), size() + frame);
+  // At the new width the iteration's lines may wrap once more and make the window taller
+  // than placed: fit them to that width first and keep the taller window on the screen.
+  const QMargins margins = layout()->contentsMargins() + text_->contentsMargins();
+  fitIterationText(place.window.width() - frame.width() - margins.left() - margins.right());
+  QRect placed(place.window.topLeft(), place.window.size().expandedTo(minimumSizeHint() + frame));
   if (placed.bottom() > screen.bottom()) placed.moveBottom(screen.bottom());
   if (placed.top() < screen.top()) placed.moveTop(screen.top());
+  resize(placed.size() - frame);
   move(placed.topLeft());
 }
 
@@ -365,8 +364,9 @@ void MapWindow::showIteration(int k) {
 
 // The text's box is as high as the longest description of the run needs at its width (two
 // lines at least), so that no iteration's text moves the map or the controls.
-void MapWindow::fitIterationText() {
-  const int width = text_->contentsRect().width();
+void MapWindow::fitIterationText() { fitIterationText(text_->contentsRect().width()); }
+
+void MapWindow::fitIterationText(int width) {
   if (width == textWidth_) return;
   textWidth_ = width;
   const QFontMetrics metrics(text_->font());

@@ -109,6 +109,7 @@ class MapWindow : public QWidget {
   void setMessage(const QString& text);
   void updateControls();
   void fitIterationText();
+  void fitIterationText(int width);  // the labels' width inside their margins
   double headerHeight(int width) const;
 
   std::shared_ptr<const engine::Run> run_;

@@ -245,6 +245,7 @@ class Monkey {
                    RangeHigh[1], StepFactor, TrialStep, Tolerance, PointLimit, CheckRange);
     });
     QObject::connect(pusk_, &QAbstractButton::clicked, [this] { afterPusk(); });
+    QObject::connect(nomer_, &ComboBox::changed, [this] { listedVarCount_ = engine::VarCount; });
     QObject::connect(bild_, &QAbstractButton::pressed, [this] { beforeBild(); });
     QObject::connect(bild_, &QAbstractButton::clicked, [this] {
       justPlotted_ = true;
@@ -569,8 +570,7 @@ class Monkey {
     const bool failed =
         !dialogs_.boxes.isEmpty() && dialogs_.boxes.back().kind == ui::BoxKind::Error;
     runState_ = failed ? RunState::Failed : RunState::Shown;
-    runVarCount_ = engine::VarCount;
-    markedVarCount_ = engine::VarCount;
+    runPoints_ = engine::Trajectory;
     ++(failed ? runsFailed_ : runsShown_);
   }
 
@@ -593,10 +593,26 @@ class Monkey {
     return result;
   }
 
+  // The lines ListT shows for point k of the last run with varCount coordinates, from the
+  // values that run left.
+  QStringList RunPointLines(int k, int varCount) const {
+    const engine::TrajectoryPoint& point = runPoints_[k];
+    QStringList lines;
+    for (int j = 0; j < std::min(varCount, 2); ++j) lines << FormHarness::Number(point[j]);
+    lines << FormHarness::Number(point[2]);
+    if (k == engine::LastPoint) {
+      lines << " Минимум";
+      if (!engine::InRange)
+        lines << "Следующая точка в"
+              << "диапозон не входит";
+    }
+    return lines;
+  }
+
   // Records outside the current run, and coordinates beyond VarCount, get the marker; after
   // a failed run no value was written, so the values get it as well.
-  // VarCount only grows (0, then 2): coordinates that it now covers get back the value that
-  // the run left in them, 0.0.
+  // VarCount changes with the function read on "Шаг 1" (0 before the entry, 1 or 2 after):
+  // coordinates that it covers hold the values that the run left in them.
   void markOutside() {
     if (engine::Trajectory.size() != engine::MaxPoints) return;
     for (int j = 0; j < engine::MaxPoints; ++j) {
@@ -605,11 +621,10 @@ class Monkey {
         p = {kMarker, kMarker, kMarker};
         continue;
       }
-      for (int k = markedVarCount_; k < std::min(engine::VarCount, 2); ++k) p[k] = 0.0;
+      for (int k = 0; k < std::min(engine::VarCount, 2); ++k) p[k] = runPoints_[j][k];
       for (int k = engine::VarCount; k < 2; ++k) p[k] = kMarker;
       if (runState_ == RunState::Failed) p[2] = kMarker;
     }
-    markedVarCount_ = engine::VarCount;
   }
 
   QString check() {
@@ -623,6 +638,8 @@ class Monkey {
     if (!app_.escaped.isEmpty()) return "an exception reached Qt: " + app_.escaped;
     static const QRegularExpression convert("^'.*' is not a valid floating point value\\.$",
                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression formula("^Ошибка в формуле \\(символ [0-9]+\\): .*\\.$",
+                                            QRegularExpression::DotMatchesEverythingOption);
     static const QStringList faults = {"Invalid floating point operation.",
                                        "Floating point division by zero.",
                                        "Floating point overflow."};
@@ -631,11 +648,12 @@ class Monkey {
     for (const Box& box : dialogs_.boxes) {
       ++(box.kind == ui::BoxKind::Error ? errors_ : warnings_);
       const bool known = box.kind == ui::BoxKind::Error
-                             ? faults.contains(box.text) || convert.match(box.text).hasMatch()
+                             ? faults.contains(box.text) || convert.match(box.text).hasMatch() ||
+                                   formula.match(box.text).hasMatch()
                              : notices.contains(box.text);
       if (!known) return "a box that is none of the program's: \"" + Escaped(box.text) + "\"";
     }
-    if (engine::VarCount != 0 && engine::VarCount != 2)
+    if (engine::VarCount < 0 || engine::VarCount > 2)
       return QStringLiteral("VarCount %1").arg(engine::VarCount);
 
     const int last = engine::LastPoint;
@@ -660,11 +678,9 @@ class Monkey {
       return QStringLiteral("Nomer holds %1, the run 0 ... %2").arg(nomer.join(' ')).arg(last);
     if (!listT.isEmpty()) {
       const int k = nomer_->itemIndex();
-      // VarCount may have grown since the point was chosen ("Ввод" can be reached under the
-      // panel): the lines follow the count of either moment.
-      if (k < 0 || k > last ||
-          (listT != FormHarness::PointLines(k, runVarCount_) &&
-           listT != FormHarness::PointLines(k, engine::VarCount)))
+      // VarCount may have changed since the point was chosen ("Ввод" can be reached under the
+      // panel): the lines follow the count of that moment.
+      if (k < 0 || k > last || listT != RunPointLines(k, listedVarCount_))
         return QStringLiteral("ListT shows %1 with Nomer at %2").arg(listT.join(" | ")).arg(k);
       ++pointsListed_;
     }
@@ -741,8 +757,8 @@ class Monkey {
   mutable std::mutex actionsMutex_;  // the watchdog reads the actions from its own thread
 
   RunState runState_ = RunState::None;
-  int runVarCount_ = 0;
-  int markedVarCount_ = 0;
+  std::vector<engine::TrajectoryPoint> runPoints_;  // the store as the last run left it
+  int listedVarCount_ = 0;                          // VarCount when Nomer last changed
   bool justPlotted_ = false;
   int bildP_ = -1, bildQ_ = -1, bildVar_ = -1, bildVarCount_ = 0;
   int runsShown_ = 0, runsFailed_ = 0, errors_ = 0, warnings_ = 0, pointsListed_ = 0,

@@ -2,8 +2,9 @@
 // The whole road of a student's session in the real window on a real X server (xcb under a
 // private Xvfb, started by road_xvfb): "Старт", every wizard screen with the form's own texts
 // in a comma locale, "Пуск" for each of the three test functions, the last point's lines, the
-// explorer over points 0 ... L, and a second run with a changed h. The window is driven only
-// by mouse clicks and typed keys, each click at a spot where the window shows that control on
+// explorer over points 0 ... L, a second run with a changed h, the descent map, and a run of
+// the student's own function (Rosenbrock's) typed on "Шаг 1" with its map. The window is driven
+// only by mouse clicks and typed keys, each click at a spot where the window shows that control on
 // top (QApplication::widgetAt), and every stage leaves a screenshot in $MINIMIZER_ROAD_SHOTS.
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,6 +28,8 @@
 #include <vector>
 
 #include "engine/descent.h"
+#include "engine/function.h"
+#include "engine/run.h"
 #include "formtest.h"
 #include "runtime/conversions.h"
 #include "ui/dialogs.h"
@@ -75,6 +78,7 @@ class RoadTest : public QObject {
   void eachFunction();
   void secondRunWithChangedStep();
   void descentMap();
+  void studentFunction();
   void cleanupTestCase();
 
  private:
@@ -88,7 +92,7 @@ class RoadTest : public QObject {
   void retype(const char* editName, const QString& text);
 
   void wizard(int function);
-  EngineFigures figures(int function);
+  EngineFigures figures(const engine::Function& function);
   void chooseLastPoint(const EngineFigures& expected);
   void explore(const EngineFigures& expected);
   void backToFirstPage();
@@ -311,7 +315,7 @@ void RoadTest::wizard(int function) {
 }
 
 // The engine's own run on the data that the wizard stored; "Пуск" then runs it again.
-EngineFigures RoadTest::figures(int function) {
+EngineFigures RoadTest::figures(const engine::Function& function) {
   engine::RunDescent(function);
   EngineFigures f;
   f.points.assign(engine::Trajectory.begin(), engine::Trajectory.begin() + engine::LastPoint + 1);
@@ -482,6 +486,83 @@ void RoadTest::descentMap() {
   boxes_.fileAnswer.clear();
   map->close();
   QVERIFY(map->isHidden());
+}
+
+// Back to "Шаг 1", Rosenbrock's function typed over the cubic's text, the interval -2 ... 2
+// and h = 0,01: the first move jumps from (-0,5; -0,5) across the valley to (1,0302; 1), the
+// next ones follow it to (0,9927; 0,9855) near the minimum (1; 1), where no halving can move
+// the point any more. Ctrl+M then shows the run on the map, level lines of the formula.
+void RoadTest::studentFunction() {
+  stagePrefix_ = QStringLiteral("r-");
+  const QString rosenbrock = QStringLiteral("(1-x1)^2+100*(x2-x1^2)^2");
+  backToFirstPage();
+  if (QTest::currentTestFailed()) return;
+  click(control<UpDown>("UD")->button(UpDown::Next));  // from the squares round to the cubic
+  QCOMPARE(control<QLineEdit>("Edit2")->text(), QString::fromUtf8(engine::FuncText[0]));
+  retype("Edit2", rosenbrock);
+  shot("02-step1");
+
+  clickNamed("Sh1Next");
+  QCOMPARE(control<PageControl>("PageControl1")->currentIndex(), 1);
+  QCOMPARE(control<QLabel>("Kol")->text(), QStringLiteral("2"));
+  clickNamed("Button1");
+  for (int k = 0; k < 2; ++k) {
+    retype("Edit3", "-2");
+    retype("Edit5", "2");
+    if (k == 0) shot("04-step2-x1");
+    clickNamed("Button2");
+  }
+  QVERIFY(control<QWidget>("Panel4")->isVisible());
+  retype("Edit6", "0,01");
+  clickNamed("Button3");
+  clickNamed("Sh2Next");
+  QCOMPARE(engine::RangeLow[1], -2.0);
+  QCOMPARE(engine::StepFactor, 0.01);
+
+  const EngineFigures expected = figures(engine::Function::Typed(rosenbrock.toStdString(), ','));
+  QCOMPARE(static_cast<int>(expected.points.size()) - 1, 9);
+  QVERIFY(std::abs(expected.points[1][0] - 1.0302) < 1e-12);
+  clickNamed("Pusk");
+  seriesChanged_ = true;
+  QVERIFY(control<QWidget>("Panel6")->isVisible());
+  auto* chart = control<ObjectiveChart>("Chart1");
+  QCOMPARE(chart->series1()->count(), 9);
+  for (int i = 0; i < 9; ++i) QCOMPARE(chart->series1()->at(i), QPointF(i, expected.points[i][2]));
+  pick("Nomer", 9);
+  const auto& last = expected.points.back();
+  QCOMPARE(control<ListBox>("ListT")->lines(),
+           QStringList({Comma(last[0]), Comma(last[1]), Comma(last[2]), " Минимум"}));
+  QVERIFY(std::abs(last[0] - 0.9927) < 1e-4 && std::abs(last[1] - 0.9855) < 1e-4);
+  shot("10-results-last-point");
+  stagePrefix_.clear();
+  shot("rosenbrock-results");  // for the README
+  stagePrefix_ = QStringLiteral("r-");
+
+  // The key through the window, as the X server delivers it, where the shortcut map sees it.
+  window_->activateWindow();
+  QTRY_VERIFY(window_->isActiveWindow());
+  QTest::keyClick(window_->windowHandle(), Qt::Key_M, Qt::ControlModifier);
+  MapWindow* map = window_->mapWindow();
+  QVERIFY(map);
+  QTRY_VERIFY(map->isVisible());
+  QVERIFY(QTest::qWaitForWindowExposed(map));
+  const engine::Run* run = map->view()->run();
+  QVERIFY(run && run->function.IsFormula());
+  QCOMPARE(QString::fromStdString(run->FunctionText()), rosenbrock);
+  QCOMPARE(run->last(), 9);
+  QCOMPARE(map->iteration(), 0);
+  shot("11-map");
+  QTest::qWait(100);
+  const QRect frame = map->frameGeometry();
+  const QPixmap alone =
+      map->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+  QVERIFY(alone.save(shots_.filePath("map-rosenbrock-window.png")));
+  click(map->findChild<QToolButton*>("NextIteration"));
+  QCOMPARE(map->iteration(), 1);
+  QVERIFY(map->iterationText().startsWith(QStringLiteral("итерация 1: шаг 0,01, делений шага 0")));
+  shot("12-map-iteration-1");
+  map->close();
+  QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
 }
 
 QTEST_MAIN(RoadTest)

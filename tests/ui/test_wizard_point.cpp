@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The wizard started in a locale whose decimal separator is a point (LC_NUMERIC=C.UTF-8):
 // the shipped texts "-0,5", "0,1" and "0,01" fail with the conversion message, while "-1"
-// and "1" are read, and texts with a point are numbers.
+// and "1" are read, and texts with a point are numbers; a formula on "Шаг 1" is read with
+// the point, and ',' also separates the arguments of min and max.
 #include "formtest.h"
 
 class TestWizardPointLocale : public QObject {
@@ -30,6 +31,40 @@ class TestWizardPointLocale : public QObject {
     QCOMPARE(f.dialogs.boxes.last(), Error("'0,01' is not a valid floating point value."));
     QCOMPARE(engine::StepFactor, 0.1);
     QCOMPARE(form1::WizardState, form1::kWizardEntering);
+  }
+
+  void formulaWithThePoint_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kol");  // empty: refused with the message
+    QTest::addColumn<QString>("message");
+    QTest::newRow("point fraction") << "0.5*x1^2 + 1.5E-3"
+                                    << "1" << QString();
+    QTest::newRow("min with ','") << "min(x1, x2)"
+                                  << "2" << QString();
+    QTest::newRow("comma fraction")
+        << "0,5*x1" << QString()
+        << "Ошибка в формуле (символ 2): «,» здесь не к месту: десятичный разделитель — «.», "
+           "например 0.5.";
+  }
+
+  void formulaWithThePoint() {
+    QFETCH(QString, text);
+    QFETCH(QString, kol);
+    QFETCH(QString, message);
+    FormHarness f;
+    QVERIFY(f.press("Start"));
+    f.type("Edit2", text);
+    QVERIFY(f.press("Sh1Next"));
+    if (kol.isEmpty()) {
+      QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{Error(message)});
+      QCOMPARE(form1::PageNo, 0);
+      QCOMPARE(f.get<QLineEdit>("Edit2")->cursorPosition(), 1);
+      return;
+    }
+    QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{});
+    QCOMPARE(f.text("Kol"), kol);
+    QVERIFY(f.press("Button1"));
+    QCOMPARE(FormHarness::Int(engine::VarCount), kol);
   }
 };
 
