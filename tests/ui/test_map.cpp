@@ -627,13 +627,34 @@ class TestMap : public QObject {
     r.low = {-1, -1};
     r.high = {1, 1};
     engine::IterationLog& log = r.iterations;
-    log.trials = {{{-1e300, 1e300}, 1e300, 1, 0, true},
-                  {{1e308, -1e308}, 1e300, 1, 0, false},
-                  {{0, 0}, 5e299, 1, 0, true},
-                  {{1.7e308, 1.7e308}, 1, 1, 0, true}};
-    log.records[0] = {1, 1e300, 0, 0, 1e300, 1, 0, 1};
-    log.records[1] = {2, 5e299, 1, -1, 0, 2, 1, 2};
-    log.records[2] = {3, 1, 0, 0, 0, 1, 3, 1};
+    log.trials = {{.x = {-1e300, 1e300}, .step = 1e300, .value = 1, .d = 0, .accepted = true},
+                  {.x = {1e308, -1e308}, .step = 1e300, .value = 1, .d = 0, .accepted = false},
+                  {.x = {0, 0}, .step = 5e299, .value = 1, .d = 0, .accepted = true},
+                  {.x = {1.7e308, 1.7e308}, .step = 1, .value = 1, .d = 0, .accepted = true}};
+    log.records[0] = {.move = 1,
+                      .step = 1e300,
+                      .halvings = 0,
+                      .d = 0,
+                      .gradNorm = 1e300,
+                      .trialCount = 1,
+                      .firstTrial = 0,
+                      .storedTrials = 1};
+    log.records[1] = {.move = 2,
+                      .step = 5e299,
+                      .halvings = 1,
+                      .d = -1,
+                      .gradNorm = 0,
+                      .trialCount = 2,
+                      .firstTrial = 1,
+                      .storedTrials = 2};
+    log.records[2] = {.move = 3,
+                      .step = 1,
+                      .halvings = 0,
+                      .d = 0,
+                      .gradNorm = 0,
+                      .trialCount = 1,
+                      .firstTrial = 3,
+                      .storedTrials = 1};
     log.count = 3;
 
     MapView view;
