@@ -228,11 +228,14 @@ class FormHarness {
   }
   // The lines ListT shows for point k of the current run with varCount coordinates.
   static QStringList PointLines(int k, int varCount) {
-    const engine::TrajectoryPoint& point = engine::Trajectory[k];
+    return PointLines(engine::Trajectory[k], k == engine::LastPoint, varCount);
+  }
+  // The lines ListT shows for a point with varCount coordinates, the run's last one or not.
+  static QStringList PointLines(const engine::TrajectoryPoint& point, bool last, int varCount) {
     QStringList lines;
     for (int j = 0; j < varCount; ++j) lines << Number(point[j]);
     lines << Number(point[2]);
-    if (k == engine::LastPoint) {
+    if (last) {
       lines << " Минимум";
       if (!engine::InRange)
         lines << "Следующая точка в"

@@ -596,17 +596,7 @@ class Monkey {
   // The lines ListT shows for point k of the last run with varCount coordinates, from the
   // values that run left.
   QStringList RunPointLines(int k, int varCount) const {
-    const engine::TrajectoryPoint& point = runPoints_[k];
-    QStringList lines;
-    for (int j = 0; j < std::min(varCount, 2); ++j) lines << FormHarness::Number(point[j]);
-    lines << FormHarness::Number(point[2]);
-    if (k == engine::LastPoint) {
-      lines << " Минимум";
-      if (!engine::InRange)
-        lines << "Следующая точка в"
-              << "диапозон не входит";
-    }
-    return lines;
+    return FormHarness::PointLines(runPoints_[k], k == engine::LastPoint, std::min(varCount, 2));
   }
 
   // Records outside the current run, and coordinates beyond VarCount, get the marker; after

@@ -631,30 +631,22 @@ class TestMap : public QObject {
                   {.x = {1e308, -1e308}, .step = 1e300, .value = 1, .d = 0, .accepted = false},
                   {.x = {0, 0}, .step = 5e299, .value = 1, .d = 0, .accepted = true},
                   {.x = {1.7e308, 1.7e308}, .step = 1, .value = 1, .d = 0, .accepted = true}};
-    log.records[0] = {.move = 1,
-                      .step = 1e300,
-                      .halvings = 0,
-                      .d = 0,
-                      .gradNorm = 1e300,
-                      .trialCount = 1,
-                      .firstTrial = 0,
-                      .storedTrials = 1};
-    log.records[1] = {.move = 2,
-                      .step = 5e299,
-                      .halvings = 1,
-                      .d = -1,
-                      .gradNorm = 0,
-                      .trialCount = 2,
-                      .firstTrial = 1,
-                      .storedTrials = 2};
-    log.records[2] = {.move = 3,
-                      .step = 1,
-                      .halvings = 0,
-                      .d = 0,
-                      .gradNorm = 0,
-                      .trialCount = 1,
-                      .firstTrial = 3,
-                      .storedTrials = 1};
+    // Iteration `move` with its trials from `firstTrial` on, the last one accepted.
+    const auto record = [](int move, double step, int halvings, int firstTrial) {
+      return engine::IterationRecord{.move = move,
+                                     .step = step,
+                                     .halvings = halvings,
+                                     .d = 0,
+                                     .gradNorm = 0,
+                                     .trialCount = halvings + 1,
+                                     .firstTrial = firstTrial,
+                                     .storedTrials = halvings + 1};
+    };
+    log.records[0] = record(1, 1e300, 0, 0);
+    log.records[0].gradNorm = 1e300;
+    log.records[1] = record(2, 5e299, 1, 1);
+    log.records[1].d = -1;
+    log.records[2] = record(3, 1, 0, 3);
     log.count = 3;
 
     MapView view;
