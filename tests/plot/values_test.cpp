@@ -30,6 +30,8 @@ struct TickCase {
   bool even = false;
 };
 
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+
 class ValueAxisTicksOf : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(ValueAxisTicksOf, AreNiceAndWrittenInTheAxisFormat) {
@@ -166,6 +168,8 @@ struct PlacementCase {
   double top;
   std::vector<int> levels;
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class MarkPlacement : public ::testing::TestWithParam<PlacementCase> {};
 
