@@ -46,6 +46,14 @@ MapWindow* OpenMap(FormHarness& f) {
   return map;
 }
 
+// The map of a run through the wizard, with the run's own boxes (a full store's warning)
+// cleared; nullptr when the run or the opening fails.
+MapWindow* MapOfRun(FormHarness& f, const Entry& e) {
+  if (!Run(f, e)) return nullptr;
+  f.dialogs.boxes.clear();
+  return OpenMap(f);
+}
+
 template <class T>
 T* Control(MapWindow* map, const char* name) {
   T* w = map->findChild<T*>(QString::fromLatin1(name));
@@ -213,8 +221,7 @@ class TestMap : public QObject {
   // The replay of the squares with h = 1,5, whose first iteration halves the step once.
   void stepsThroughTheIterations() {
     FormHarness f;
-    QVERIFY(Run(f, SquaresHalving()));
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, SquaresHalving());
     QVERIFY(map);
     const int n = map->iterationCount();
     QVERIFY(n >= 2);
@@ -281,8 +288,7 @@ class TestMap : public QObject {
   void keys() {
     QFETCH(QString, focus);
     FormHarness f;
-    QVERIFY(Run(f, SquaresHalving()));
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, SquaresHalving());
     QVERIFY(map);
     QWidget* target = map->findChild<QWidget*>(focus);
     QVERIFY(target);
@@ -322,8 +328,7 @@ class TestMap : public QObject {
   // Every control says what it is.
   void accessibleNames() {
     FormHarness f;
-    QVERIFY(Run(f, Entry{}));
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, Entry{});
     QVERIFY(map);
     const QList<std::pair<const char*, QString>> names{{"IterationSlider", "Итерация"},
                                                        {"FirstIteration", "Первая итерация"},
@@ -362,8 +367,7 @@ class TestMap : public QObject {
   // whole map again.
   void zoomAndPan() {
     FormHarness f;
-    QVERIFY(Run(f, Entry{}));
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, Entry{});
     QVERIFY(map);
     MapView* view = map->view();
     const plot::DataRect whole = view->wholeRect();
@@ -413,8 +417,7 @@ class TestMap : public QObject {
     QFETCH(QString, file);
     QFETCH(QString, written);
     FormHarness f;
-    QVERIFY(Run(f, SquaresHalving()));
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, SquaresHalving());
     QVERIFY(map);
     map->setIteration(1);
     QTemporaryDir dir;
@@ -689,9 +692,7 @@ class TestMap : public QObject {
     QFETCH(Entry, entry);
     QFETCH(bool, smallest);
     FormHarness f;
-    QVERIFY(Run(f, entry));
-    f.dialogs.boxes.clear();
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, entry);
     QVERIFY(map);
     if (smallest) {
       map->resize(map->minimumSizeHint());
@@ -737,8 +738,7 @@ class TestMap : public QObject {
   void keysAfterAButtonClick() {
     QFETCH(QString, control);
     FormHarness f;
-    QVERIFY(Run(f, SquaresHalving()));
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, SquaresHalving());
     QVERIFY(map);
     QApplication::setActiveWindow(map);
     const int n = map->iterationCount();
@@ -784,8 +784,7 @@ class TestMap : public QObject {
   // their colour.
   void highlightsGoWithTheirSource() {
     FormHarness f;
-    QVERIFY(Run(f, Entry{}));
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, Entry{});
     QVERIFY(map);
     MapView* view = map->view();
     QVERIFY(f.pick("Nomer", 2));
@@ -853,9 +852,7 @@ class TestMap : public QObject {
     QFETCH(int, iteration);
     QFETCH(bool, drawn);
     FormHarness f;
-    QVERIFY(Run(f, entry));
-    f.dialogs.boxes.clear();
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, entry);
     QVERIFY(map);
     QVERIFY(map->iterationCount() >= iteration);
     map->setIteration(iteration);
@@ -894,9 +891,7 @@ class TestMap : public QObject {
     QFETCH(Entry, entry);
     QFETCH(int, iteration);
     FormHarness f;
-    QVERIFY(Run(f, entry));
-    f.dialogs.boxes.clear();
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, entry);
     QVERIFY(map);
     map->setIteration(iteration);
     MapView* view = map->view();
@@ -945,9 +940,7 @@ class TestMap : public QObject {
     QFETCH(int, iterations);
     QFETCH(QString, lastText);
     FormHarness f;
-    QVERIFY(Run(f, entry));
-    f.dialogs.boxes.clear();
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, entry);
     QVERIFY(map);
     if (iterations >= 0) QCOMPARE(map->iterationCount(), iterations);
     QCOMPARE(Control<QSlider>(map, "IterationSlider")->maximum(), map->iterationCount());
@@ -974,8 +967,7 @@ class TestMap : public QObject {
   // in the main window as "Выберите точку" would; a drag does not.
   void pointsTellAndChoose() {
     FormHarness f;
-    QVERIFY(Run(f, Entry{}));
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, Entry{});
     QVERIFY(map);
     MapView* view = map->view();
     const QPoint at = PointPixel(view, 3).toPoint();
@@ -1005,9 +997,7 @@ class TestMap : public QObject {
     huge.low1 = huge.low2 = "-1e300";
     huge.high1 = huge.high2 = "1e300";
     FormHarness f;
-    QVERIFY(Run(f, huge));
-    f.dialogs.boxes.clear();
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, huge);
     QVERIFY(map);
     MapView* view = map->view();
     QTest::mouseClick(Control<QPushButton>(map, "FitPath"), Qt::LeftButton);
@@ -1026,9 +1016,7 @@ class TestMap : public QObject {
   // The play speed goes from 0,5 to 8 iterations a second.
   void playSpeed() {
     FormHarness f;
-    QVERIFY(Run(f, FullStore()));
-    f.dialogs.boxes.clear();
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, FullStore());
     QVERIFY(map);
     auto* speed = Control<QComboBox>(map, "PlaySpeed");
     QCOMPARE(speed->count(), 5);
@@ -1087,9 +1075,7 @@ class TestMap : public QObject {
   void pathGrowsWithTheReplay() {
     QFETCH(Entry, entry);
     FormHarness f;
-    QVERIFY(Run(f, entry));
-    f.dialogs.boxes.clear();
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, entry);
     QVERIFY(map);
     MapView* view = map->view();
     const auto pathPixels = [view] {
@@ -1126,8 +1112,7 @@ class TestMap : public QObject {
   // where they are drawn, and the saved picture is what the window shows.
   void textGrowsWithTheWindow() {
     FormHarness f;
-    QVERIFY(Run(f, SquaresHalving()));
-    MapWindow* map = OpenMap(f);
+    MapWindow* map = MapOfRun(f, SquaresHalving());
     QVERIFY(map);
     MapView* view = map->view();
     QCOMPARE(view->textScale(), 1.0);
