@@ -285,6 +285,13 @@ inline bool EnterThroughWizard(FormHarness& f, const Entry& e) {
   return f.pressAll({"Button3", "Sh2Next"});
 }
 
+// "Старт", `text` typed over Edit2, "Далше".
+inline bool TypeOnStep1(FormHarness& f, const QString& text) {
+  if (!f.press("Start")) return false;
+  f.type("Edit2", text);
+  return f.press("Sh1Next");
+}
+
 // Through the wizard and "Пуск": the results panel is up.
 inline bool Run(FormHarness& f, const Entry& e) {
   return EnterThroughWizard(f, e) && f.press("Pusk") && f.get("Panel6")->isVisible();

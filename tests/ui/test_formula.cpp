@@ -38,13 +38,6 @@ engine::Function Typed(const QString& text) {
   return engine::Function::Typed(text.toStdString(), ',');
 }
 
-// "Старт", `text` typed over Edit2, "Далше".
-bool TypeOnStep1(FormHarness& f, const QString& text) {
-  if (!f.press("Start")) return false;
-  f.type("Edit2", text);
-  return f.press("Sh1Next");
-}
-
 // "Ввод" on "Шаг 2", `coordinates` coordinates (the form's texts unless the interval is
 // given) and the form's parameters but h, to the closing screen.
 bool EnterTheRest(FormHarness& f, int coordinates, const QString& h = "0,1",

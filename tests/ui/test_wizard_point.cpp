@@ -52,9 +52,7 @@ class TestWizardPointLocale : public QObject {
     QFETCH(QString, kol);
     QFETCH(QString, message);
     FormHarness f;
-    QVERIFY(f.press("Start"));
-    f.type("Edit2", text);
-    QVERIFY(f.press("Sh1Next"));
+    QVERIFY(TypeOnStep1(f, text));
     if (kol.isEmpty()) {
       QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{Error(message)});
       QCOMPARE(form1::PageNo, 0);
