@@ -155,12 +155,21 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
   painter.drawText(QRectF(left, y, width, 18), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("линии уровня U"));
   y += 22;
+  const LevelScale scale = RunLevelScale(run);
+  if (const std::string heading = scale.Heading(decimal);
+      !heading.empty() && scale.levels == levels) {
+    painter.setFont(PictureFont(12));
+    const QRectF box(left, y, width, 60);
+    const QRectF used = painter.boundingRect(box, Qt::AlignLeft | Qt::TextWordWrap,
+                                             QString::fromStdString(heading));
+    painter.drawText(box, Qt::AlignLeft | Qt::TextWordWrap, QString::fromStdString(heading));
+    y += used.height() + 4;
+  }
   // Highest first, in as many columns as it takes to end above `bottom`; where even three
   // do not, every other level (the lines carry their values too).
   const QFont font = PictureFont(12);
   painter.setFont(font);
-  const std::vector<std::string> texts =
-      LevelTexts(levels, decimal, {run.points.front().value, run.points.back().value});
+  const std::vector<std::string> texts = LevelTexts(run, levels, decimal);
   constexpr double kRow = 15;
   const double room = std::max(kRow, bottom - y);
   std::vector<size_t> shown;

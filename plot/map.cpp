@@ -237,7 +237,7 @@ std::vector<QString> LevelLabelTexts(const Run& run, const std::vector<double>& 
                                      char decimal) {
   std::vector<QString> texts;
   for (const std::string& t :
-       LevelTexts(levels, decimal, {run.points.front().value, run.points.back().value})) {
+       LevelTexts(run, levels, decimal)) {
     texts.push_back(QString::fromStdString(t));
   }
   return texts;

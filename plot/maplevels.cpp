@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -20,9 +21,7 @@ namespace {
 using L = long double;
 
 constexpr int kNodes = 48;                  // a coarse look at the map's values, per side
-constexpr L kRingShare = 0.04L;             // the ring's radius, of the extent's longer side
-constexpr double kContextShare = 0.03;      // of the map that must lie beyond a level's range
-constexpr long double kLeastShare = 0.05L;  // of the map's values that the path's levels span
+constexpr L kRingShare = 0.04L;  // the ring's radius, of the extent's longer side
 
 std::optional<double> ValueAt(const engine::Function& function, L x1, L x2) {
   if (!std::isfinite(x1) || !std::isfinite(x2)) return std::nullopt;
@@ -35,19 +34,79 @@ std::optional<double> ValueAt(const engine::Function& function, L x1, L x2) {
   return std::nullopt;
 }
 
-// The value of sorted `values` at probability q.
-double Quantile(const std::vector<double>& values, double q) {
-  const double position = q * static_cast<double>(values.size() - 1);
-  const size_t below = static_cast<size_t>(std::floor(position));
-  const size_t above = std::min(below + 1, values.size() - 1);
-  const double t = position - static_cast<double>(below);
-  return values[below] * (1 - t) + values[above] * t;  // no overflow
+}  // namespace
+
+namespace {
+
+// 10^n in long double: exact up to 10^27.
+L Power10(int n) { return std::pow(10.0L, n); }
+
+// The roundest value in (a, b]: a multiple of 5, 2 or 1 × 10ⁿ with n as great as it can be.
+L Roundest(L a, L b) {
+  const L widest = std::max({std::fabs(a), std::fabs(b), b - a});
+  for (int n = static_cast<int>(std::ceil(std::log10(widest))); n > -400; --n) {
+    for (int m : {5, 2, 1}) {
+      const L s = m * Power10(n);
+      const L v = std::floor(b / s) * s;
+      if (v > a && v <= b) return v;
+    }
+  }
+  return b;
+}
+
+// Levels k × step for k in first ... last, and the numbers they write.
+struct Steps {
+  int q = 10;       // the step is q × 10^power: q of 10, 20, 25, 50
+  int power = 0;
+  L first = 0, last = -1;
+  L Step() const { return power >= 0 ? q * Power10(power) : q / Power10(-power); }
+  // k × step, as exactly as long double gives it.
+  L At(L k) const { return power >= 0 ? k * q * Power10(power) : k * q / Power10(-power); }
+  int Count() const { return last < first ? 0 : static_cast<int>(last - first + 1); }
+};
+
+Steps StepsOver(L low, L high, int q, int power) {
+  Steps s{q, power};
+  const L step = s.Step();
+  s.first = std::floor(low / step) + 1;
+  s.last = std::ceil(high / step) - 1;
+  if (s.At(s.first) <= low) ++s.first;
+  if (s.At(s.last) >= high) --s.last;
+  return s;
+}
+
+// The finest 1, 2, 2.5, 5 × 10ⁿ step that puts at most `count` levels strictly inside
+// (low, high); the one before it where that leaves fewer than three quarters of `count`
+// and the finer one puts no more than a quarter more.
+Steps LinearSteps(L low, L high, int count) {
+  const int e = static_cast<int>(std::floor(std::log10((high - low) / count)));
+  std::optional<Steps> finer;
+  for (int power = e - 2; power <= e + 2; ++power) {
+    for (int q : {10, 20, 25, 50}) {
+      const Steps s = StepsOver(low, high, q, power);
+      if (s.Count() <= count) {
+        if (finer && 4 * s.Count() < 3 * count && 4 * finer->Count() <= 5 * count) return *finer;
+        return s;
+      }
+      finer = s;
+    }
+  }
+  return StepsOver(low, high, 10, e + 3);
 }
 
 }  // namespace
 
-std::vector<double> RunLevels(const Run& run, int count) {
-  if (run.points.empty() || count < 1) return {};
+std::string ShortestText(double value) {
+  for (int digits = 1; digits < 17; ++digits) {
+    const std::string text = DigitsText(value, digits);
+    if (std::strtod(text.c_str(), nullptr) == value) return text;
+  }
+  return DigitsText(value, 17);
+}
+
+LevelScale RunLevelScale(const Run& run, int count) {
+  LevelScale scale;
+  if (run.points.empty() || count < 1) return scale;
   const DataRect extent = MapExtent(run);
   const L width = L(extent.xMax) - extent.xMin, height = L(extent.yMax) - extent.yMin;
   std::vector<double> samples;
@@ -59,64 +118,136 @@ std::vector<double> RunLevels(const Run& run, int count) {
       if (const auto v = ValueAt(run.function, x1, x2)) samples.push_back(*v);
     }
   }
-  if (samples.empty()) return {};
-  std::sort(samples.begin(), samples.end());
-
-  double low = std::numeric_limits<double>::infinity(), high = -low;
+  double pathLow = std::numeric_limits<double>::infinity(), pathHigh = -pathLow;
   for (const RunPoint& p : run.points) {
     if (!std::isfinite(p.value)) continue;
-    low = std::min(low, p.value);
-    high = std::max(high, p.value);
+    pathLow = std::min(pathLow, p.value);
+    pathHigh = std::max(pathHigh, p.value);
   }
-  if (!(low < high)) return ChooseLevels(samples, count);
-  const double start = high;  // the ring lies below the path's highest value
-  // A path whose values change little beside the map's (a short run on a wide map) gets its
-  // levels spread over at least a twentieth of the map's values above its end.
-  const L least = (L(samples.back()) - samples.front()) * kLeastShare;
-  if (L(high) - low < least)
-    high = std::max(high, Drawable(std::min<L>(samples.back(), low + least)));
+  if (samples.empty()) return scale;
+  std::sort(samples.begin(), samples.end());
+  const L low = std::min(samples.front(), pathLow), high = std::max(samples.back(), pathHigh);
+  if (!(low < high)) return scale;
 
-  // The ring: the highest value on a circle round the last point, so that its line lies
-  // outside that circle where the function rises round it.
+  const Steps linear = LinearSteps(low, high, count);
+  L lowestRise = std::numeric_limits<L>::infinity();
+  for (const RunPoint& p : run.points) {
+    if (std::isfinite(p.value) && p.value > low) lowestRise = std::min(lowestRise, p.value - low);
+  }
+  int onPath = 0;
+  for (L k = linear.first; k <= linear.last; ++k) {
+    const L v = linear.At(k);
+    if (v >= pathLow && v <= pathHigh) ++onPath;
+  }
+  // Where round levels miss a path that goes down low beside the map's values, a scale that
+  // follows it down; not for a path whose values are all but one (it barely moves).
+  const bool logarithmic = std::isfinite(lowestRise) && onPath < 3 &&
+                           lowestRise < (high - low) / 100 &&
+                           L(pathHigh) - pathLow >= (high - low) * 1e-6L;
+
+  L shift = 0;  // the written numbers are the levels less this
+  if (logarithmic) {
+    scale.logarithmic = true;
+    scale.base = Drawable(low);
+    shift = scale.base;
+    const L rise = high - shift;
+    const int from = static_cast<int>(std::floor(std::log10(lowestRise)));
+    for (const std::vector<int>& mantissas :
+         std::vector<std::vector<int>>{{1, 2, 5}, {1, 3}, {1}}) {
+      std::vector<std::pair<double, double>> levels;  // level, written
+      for (int n = from; n < 400 && static_cast<int>(levels.size()) <= count + 2; ++n) {
+        for (int m : mantissas) {
+          const L w = m * Power10(n);
+          if (w >= rise) break;
+          const double level = Drawable(shift + w);
+          if (level > scale.base && (levels.empty() || level > levels.back().first))
+            levels.emplace_back(level, Drawable(w));
+        }
+        if (Power10(n + 1) >= rise) break;
+      }
+      if (static_cast<int>(levels.size()) <= count + 2 || mantissas.size() == 1) {
+        if (static_cast<int>(levels.size()) > count) levels.resize(count);
+        scale.mantissas = mantissas;
+        for (const auto& [level, written] : levels) {
+          scale.levels.push_back(level);
+          scale.written.push_back(written);
+        }
+        break;
+      }
+    }
+  } else {
+    scale.step = Drawable(linear.Step());
+    // Long numbers beside their step are written as their distance from a round value.
+    const L longest = std::max(std::fabs(low), std::fabs(high));
+    L offsetSteps = 0;
+    if (longest / linear.Step() >= 1e4L) {
+      const L power = Power10(static_cast<int>(std::ceil(std::log10(high - low))));
+      const L offset = std::round((low + high) / 2 / power) * power;
+      if (offset != 0) {
+        scale.offset = Drawable(offset);
+        shift = offset;
+        offsetSteps = std::round(offset / linear.Step());
+      }
+    }
+    for (L k = linear.first; k <= linear.last; ++k) {
+      scale.levels.push_back(Drawable(linear.At(k)));
+      scale.written.push_back(Drawable(linear.At(k - offsetSteps)));
+    }
+  }
+
+  // The ring: the highest value on a circle round the last point; where no level lies between
+  // it and the last point's value, the roundest value there rings the point.
+  const RunPoint& end = run.points.back();
   bool hasRing = false;
   double ring = 0;
-  const XY end = run.points.back().at;
   const L radius = std::max(width, height) * kRingShare;
   for (int k = 0; k < 16; ++k) {
     const L angle = k * std::numbers::pi_v<L> / 8;
-    const auto v =
-        ValueAt(run.function, end.x1 + radius * std::cos(angle), end.x2 + radius * std::sin(angle));
+    const auto v = ValueAt(run.function, end.at.x1 + radius * std::cos(angle),
+                           end.at.x2 + radius * std::sin(angle));
     if (v) {
       ring = hasRing ? std::max(ring, *v) : *v;
       hasRing = true;
     }
   }
-  hasRing = hasRing && ring > low && ring < start;
+  if (hasRing && std::isfinite(end.value) && ring > end.value && ring < pathHigh &&
+      std::none_of(scale.levels.begin(), scale.levels.end(),
+                   [&](double v) { return v > end.value && v <= ring; })) {
+    const L written = Roundest(L(end.value) - shift, L(ring) - shift);
+    const double level = Drawable(shift + written);
+    if (level > end.value && level <= ring) {
+      const size_t at = static_cast<size_t>(
+          std::lower_bound(scale.levels.begin(), scale.levels.end(), level) - scale.levels.begin());
+      scale.levels.insert(scale.levels.begin() + at, level);
+      scale.written.insert(scale.written.begin() + at, Drawable(written));
+      scale.ring = level;
+    }
+  }
+  return scale;
+}
 
-  std::vector<double> above, below;
-  for (double v : samples) {
-    if (v > high) above.push_back(v);
-    if (v < low) below.push_back(v);
+std::vector<double> RunLevels(const Run& run, int count) { return RunLevelScale(run, count).levels; }
+
+std::string LevelScale::Heading(char decimal) const {
+  if (logarithmic) {
+    std::string text = "уровни: ";
+    for (size_t k = 0; k < mantissas.size(); ++k) {
+      if (k > 0) text += ", ";
+      text += std::to_string(mantissas[k]);
+    }
+    text += mantissas.size() == 1 && mantissas[0] == 1 ? "" : " ×";
+    return WithDecimal(text + " 10ⁿ над минимумом U ≈ " + DigitsText(base, 3), decimal);
   }
-  const double context = kContextShare * static_cast<double>(samples.size());
-  std::vector<double> levels;
-  if (static_cast<double>(below.size()) >= context) {
-    for (double q : {1.0 / 3, 2.0 / 3}) levels.push_back(Quantile(below, q));
-  }
-  if (static_cast<double>(above.size()) >= context) {
-    for (double q : {0.2, 0.45, 0.7}) levels.push_back(Quantile(above, q));
-  }
-  const L bottom = hasRing ? ring : low;
-  if (hasRing) levels.push_back(ring);
-  const int inner = std::max(4, count - static_cast<int>(levels.size()));
-  for (int k = 1; k <= inner; ++k) {
-    const L t = static_cast<L>(k) / inner;
-    levels.push_back(Drawable(bottom + (L(high) - bottom) * (t + t * t) / 2));
-  }
-  std::sort(levels.begin(), levels.end());
-  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-  while (static_cast<int>(levels.size()) > count) levels.erase(levels.begin());
-  return levels;
+  if (offset) return WithDecimal("уровни: " + ShortestText(*offset) + " + …", decimal);
+  return {};
+}
+
+std::vector<std::string> LevelScale::Texts(char decimal) const {
+  std::vector<std::string> texts;
+  const bool rise = logarithmic || offset;
+  for (double w : written)
+    texts.push_back(WithDecimal((rise && w > 0 ? "+" : "") + ShortestText(w), decimal));
+  return texts;
 }
 
 QColor ViridisColor(double t) {
@@ -141,20 +272,12 @@ std::vector<QColor> ViridisColors(size_t count) {
   return colors;
 }
 
-std::vector<std::string> LevelTexts(const std::vector<double>& levels, char decimal,
-                                    const std::vector<double>& apart) {
-  std::vector<double> all = levels;
-  for (double v : apart) {
-    if (std::isfinite(v)) all.push_back(v);
-  }
-  std::sort(all.begin(), all.end());
-  const std::vector<std::string> allTexts = DistinctTexts(all, 3);
+std::vector<std::string> LevelTexts(const Run& run, const std::vector<double>& levels,
+                                    char decimal) {
+  const LevelScale scale = RunLevelScale(run);
+  if (scale.levels == levels) return scale.Texts(decimal);
   std::vector<std::string> texts;
-  for (double level : levels) {
-    const size_t k =
-        static_cast<size_t>(std::lower_bound(all.begin(), all.end(), level) - all.begin());
-    texts.push_back(WithDecimal(k < all.size() ? allTexts[k] : DigitsText(level, 17), decimal));
-  }
+  for (const std::string& t : DistinctTexts(levels, 3)) texts.push_back(WithDecimal(t, decimal));
   return texts;
 }
 
