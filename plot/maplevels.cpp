@@ -96,12 +96,13 @@ Steps LinearSteps(L low, L high, int count) {
 
 }  // namespace
 
-std::string ShortestText(double value) {
-  for (int digits = 1; digits < 17; ++digits) {
-    const std::string text = DigitsText(value, digits);
-    if (std::strtod(text.c_str(), nullptr) == value) return text;
+std::string ShortestText(double value, char decimal) {
+  int digits = 1;
+  while (digits < 17 &&
+         std::strtod(SignificantText(value, digits, '.').c_str(), nullptr) != value) {
+    ++digits;
   }
-  return DigitsText(value, 17);
+  return SignificantText(value, digits, decimal);
 }
 
 LevelScale RunLevelScale(const Run& run, int count) {
@@ -236,9 +237,9 @@ std::string LevelScale::Heading(char decimal) const {
       text += std::to_string(mantissas[k]);
     }
     text += mantissas.size() == 1 && mantissas[0] == 1 ? "" : " ×";
-    return WithDecimal(text + " 10ⁿ над минимумом U ≈ " + DigitsText(base, 3), decimal);
+    return text + " 10ⁿ над минимумом U ≈ " + SignificantText(base, 3, decimal);
   }
-  if (offset) return WithDecimal("уровни: " + ShortestText(*offset) + " + …", decimal);
+  if (offset) return "уровни: " + ShortestText(*offset, decimal) + " + …";
   return {};
 }
 
@@ -246,7 +247,7 @@ std::vector<std::string> LevelScale::Texts(char decimal) const {
   std::vector<std::string> texts;
   const bool rise = logarithmic || offset;
   for (double w : written)
-    texts.push_back(WithDecimal((rise && w > 0 ? "+" : "") + ShortestText(w), decimal));
+    texts.push_back((rise && w > 0 ? "+" : "") + ShortestText(w, decimal));
   return texts;
 }
 
@@ -276,9 +277,7 @@ std::vector<std::string> LevelTexts(const Run& run, const std::vector<double>& l
                                     char decimal) {
   const LevelScale scale = RunLevelScale(run);
   if (scale.levels == levels) return scale.Texts(decimal);
-  std::vector<std::string> texts;
-  for (const std::string& t : DistinctTexts(levels, 3)) texts.push_back(WithDecimal(t, decimal));
-  return texts;
+  return DistinctTexts(levels, 3, decimal);
 }
 
 }  // namespace plot

@@ -52,8 +52,9 @@ struct LevelScale {
 LevelScale RunLevelScale(const Run& run, int count = 16);
 std::vector<double> RunLevels(const Run& run, int count = 16);
 
-// The shortest text with '.' that reads back as `value` (DigitsText with the fewest digits).
-std::string ShortestText(double value);
+// The shortest text that reads back as `value` (SignificantText with the fewest digits),
+// with `decimal` for the decimal point.
+std::string ShortestText(double value, char decimal);
 
 // Viridis, t in 0 ... 1, from its dark violet to its green (its pale yellow end, which white
 // paper swallows, left out); `count` of them evenly spread, lowest first.

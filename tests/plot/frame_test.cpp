@@ -148,11 +148,12 @@ int Inked(const QImage& image) {
 }
 
 TEST_P(Pictures, OfAnyRunAreDrawnWithoutAFault) {
-  for (auto paint : {plot::PaintMap, plot::PaintValues}) {
+  for (const bool map : {true, false}) {
     QImage image(500, 380, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    ASSERT_NO_THROW(paint(painter, GetParam().run, image.size()));
+    ASSERT_NO_THROW(map ? plot::PaintMap(painter, GetParam().run, image.size(), '.')
+                        : plot::PaintValues(painter, GetParam().run, image.size(), QLocale::c()));
     painter.end();
     EXPECT_GT(Inked(image), 2000) << "the title and the axes at least";
   }
