@@ -160,11 +160,11 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
   if (const std::string heading = scale.Heading(decimal);
       !heading.empty() && scale.levels == levels) {
     painter.setFont(PictureFont(12));
-    const QRectF box(left, y, width, 60);
-    const QRectF used = painter.boundingRect(box, Qt::AlignLeft | Qt::TextWordWrap,
-                                             QString::fromStdString(heading));
-    painter.drawText(box, Qt::AlignLeft | Qt::TextWordWrap, QString::fromStdString(heading));
-    y += used.height() + 4;
+    for (const QString& line : QString::fromStdString(heading).split(u'\n')) {
+      painter.drawText(QRectF(left, y, width, 15), Qt::AlignLeft | Qt::AlignVCenter, line);
+      y += 15;
+    }
+    y += 4;
   }
   // Highest first, in as many columns as it takes to end above `bottom`; where even three
   // do not, every other level (the lines carry their values too).

@@ -20,7 +20,7 @@ namespace {
 
 using L = long double;
 
-constexpr int kNodes = 48;                  // a coarse look at the map's values, per side
+constexpr int kNodes = 48;       // a coarse look at the map's values, per side
 constexpr L kRingShare = 0.04L;  // the ring's radius, of the extent's longer side
 
 std::optional<double> ValueAt(const engine::Function& function, L x1, L x2) {
@@ -56,7 +56,7 @@ L Roundest(L a, L b) {
 
 // Levels k × step for k in first ... last, and the numbers they write.
 struct Steps {
-  int q = 10;       // the step is q × 10^power: q of 10, 20, 25, 50
+  int q = 10;  // the step is q × 10^power: q of 10, 20, 25, 50
   int power = 0;
   L first = 0, last = -1;
   L Step() const { return power >= 0 ? q * Power10(power) : q / Power10(-power); }
@@ -77,7 +77,7 @@ Steps StepsOver(L low, L high, int q, int power) {
 
 // The finest 1, 2, 2.5, 5 × 10ⁿ step that puts at most `count` levels strictly inside
 // (low, high); the one before it where that leaves fewer than three quarters of `count`
-// and the finer one puts no more than a quarter more.
+// and the finer one puts at most two more.
 Steps LinearSteps(L low, L high, int count) {
   const int e = static_cast<int>(std::floor(std::log10((high - low) / count)));
   std::optional<Steps> finer;
@@ -85,7 +85,7 @@ Steps LinearSteps(L low, L high, int count) {
     for (int q : {10, 20, 25, 50}) {
       const Steps s = StepsOver(low, high, q, power);
       if (s.Count() <= count) {
-        if (finer && 4 * s.Count() < 3 * count && 4 * finer->Count() <= 5 * count) return *finer;
+        if (finer && 4 * s.Count() < 3 * count && finer->Count() <= count + 2) return *finer;
         return s;
       }
       finer = s;
@@ -142,9 +142,9 @@ LevelScale RunLevelScale(const Run& run, int count) {
   }
   // Where round levels miss a path that goes down low beside the map's values, a scale that
   // follows it down; not for a path whose values are all but one (it barely moves).
-  const bool logarithmic = std::isfinite(lowestRise) && onPath < 3 &&
-                           lowestRise < (high - low) / 100 &&
-                           L(pathHigh) - pathLow >= (high - low) * 1e-6L;
+  const bool logarithmic =
+      std::isfinite(lowestRise) && onPath < 3 && lowestRise < (high - low) / 100 &&
+      (high - low) >= 20 * (L(pathHigh) - pathLow) && L(pathHigh) - pathLow >= (high - low) * 1e-6L;
 
   L shift = 0;  // the written numbers are the levels less this
   if (logarithmic) {
@@ -227,7 +227,9 @@ LevelScale RunLevelScale(const Run& run, int count) {
   return scale;
 }
 
-std::vector<double> RunLevels(const Run& run, int count) { return RunLevelScale(run, count).levels; }
+std::vector<double> RunLevels(const Run& run, int count) {
+  return RunLevelScale(run, count).levels;
+}
 
 std::string LevelScale::Heading(char decimal) const {
   if (logarithmic) {
@@ -237,7 +239,7 @@ std::string LevelScale::Heading(char decimal) const {
       text += std::to_string(mantissas[k]);
     }
     text += mantissas.size() == 1 && mantissas[0] == 1 ? "" : " ×";
-    return text + " 10ⁿ над минимумом U ≈ " + SignificantText(base, 3, decimal);
+    return text + " 10ⁿ\nнад минимумом U ≈ " + SignificantText(base, 3, decimal);
   }
   if (offset) return "уровни: " + ShortestText(*offset, decimal) + " + …";
   return {};
@@ -246,8 +248,7 @@ std::string LevelScale::Heading(char decimal) const {
 std::vector<std::string> LevelScale::Texts(char decimal) const {
   std::vector<std::string> texts;
   const bool rise = logarithmic || offset;
-  for (double w : written)
-    texts.push_back((rise && w > 0 ? "+" : "") + ShortestText(w, decimal));
+  for (double w : written) texts.push_back((rise && w > 0 ? "+" : "") + ShortestText(w, decimal));
   return texts;
 }
 

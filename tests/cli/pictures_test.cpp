@@ -319,7 +319,8 @@ struct ReadCase {
   std::vector<std::string> args;
   const char* says;          // a text the map must hold
   bool labelled = true;      // at least three lines carry their value
-  bool levelsOnPath = true;  // most levels lie between the path's first and last values
+  bool ringed = true;        // a level just above the last point's value rings it
+  bool logarithmic = false;  // the levels lie 1, 2, 5 × 10ⁿ above the map's least value
 };
 
 class MapReads : public ::testing::TestWithParam<ReadCase> {
@@ -346,7 +347,9 @@ class MapReads : public ::testing::TestWithParam<ReadCase> {
     }
     std::vector<SvgText> levels;
     for (const SvgText& t : svg_.placed) {
-      if (heading > 0 && t.at.x() > area.right() && t.at.y() > heading && t.size == 12 && !t.bold)
+      // The scale's words ("уровни: 3 + …") above the values start with a letter.
+      if (heading > 0 && t.at.x() > area.right() && t.at.y() > heading && t.size == 12 && !t.bold &&
+          !t.text.trimmed().front().isLetter())
         levels.push_back(t);
     }
     // Column after column, each from the top.
@@ -389,31 +392,60 @@ TEST_P(MapReads, TickLabelsNeitherCollideNorLeaveThePicture) {
   }
 }
 
-TEST_P(MapReads, LegendLevelsDifferAsPrintedAndLieWhereThePathGoes) {
+// Whether `value` is a whole multiple of `step`, to the precision of its text.
+bool MultipleOf(double value, double step) {
+  const double k = value / step;
+  return std::fabs(k - std::round(k)) < 1e-6 * std::max(1.0, std::fabs(k));
+}
+
+// m × 10ⁿ with m one of `mantissas`.
+bool DecadeValue(double value, const std::vector<int>& mantissas) {
+  const double n = std::floor(std::log10(value) + 1e-9);
+  const double m = value / std::pow(10.0, n);
+  return std::any_of(mantissas.begin(), mantissas.end(),
+                     [&](int k) { return std::fabs(m - k) < 1e-6 * k; });
+}
+
+TEST_P(MapReads, LegendLevelsAreRoundAndRingTheLastPoint) {
   const std::vector<SvgText> legend = LegendLevels();
   if (!GetParam().labelled) {
     EXPECT_TRUE(legend.empty());
     return;
   }
-  ASSERT_GE(legend.size(), 6u);
+  ASSERT_GE(legend.size(), 8u);
+  ASSERT_LE(legend.size(), 19u);  // 16 and two more, and the ring
   std::vector<double> printed;
   for (const SvgText& t : legend) printed.push_back(t.text.toDouble());
   for (size_t k = 1; k < printed.size(); ++k) {
     EXPECT_LT(printed[k], printed[k - 1])
         << legend[k - 1].text.toStdString() << " then " << legend[k].text.toStdString();
   }
-  if (!GetParam().levelsOnPath) return;
-  const double first = run_.points.front().value, last = run_.points.back().value;
-  int between = 0, nearEnd = 0, nearStart = 0;
-  for (double v : printed) {
-    if (v < last || v > first) continue;
-    ++between;
-    (v < (first + last) / 2 ? nearEnd : nearStart)++;
+  // Long values are written as their distance from a round value: "уровни: -4 + …".
+  double offset = 0;
+  for (const QString& t : svg_.texts) {
+    if (t.startsWith(QStringLiteral("уровни: ")) && t.endsWith(QStringLiteral(" + …"))) {
+      bool read = false;
+      offset = t.mid(8).chopped(4).toDouble(&read);
+      EXPECT_TRUE(read) << t.toStdString();
+    }
   }
-  EXPECT_GE(2 * between, static_cast<int>(printed.size())) << "most levels where the path goes";
-  EXPECT_GE(nearEnd, nearStart) << "the levels crowd towards the path's end";
+  const bool logarithmic = HasText(svg_, QStringLiteral("над минимумом U ≈"));
+  EXPECT_EQ(logarithmic, GetParam().logarithmic);
+  // Every level but the ring is round: a multiple of the step between the two highest (a 1, 2,
+  // 2.5 or 5 × 10ⁿ), or on the logarithmic scale 1, 2 or 5 × 10ⁿ above the least value.
+  int unround = 0;
+  if (logarithmic) {
+    for (double v : printed) unround += !DecadeValue(v, {1, 2, 5});
+  } else {
+    const double step = printed[0] - printed[1];
+    EXPECT_TRUE(DecadeValue(step, {1, 2, 5}) || DecadeValue(step / 2.5, {1})) << "step " << step;
+    for (double v : printed) unround += !MultipleOf(v, step);
+  }
+  EXPECT_LE(unround, 1) << "only the ring may be off the scale";
+  if (!GetParam().ringed) return;
+  const double first = run_.points.front().value, last = run_.points.back().value;
   EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [&](double v) {
-    return v > last && v <= last + (first - last) / 10;
+    return offset + v > last && offset + v <= last + (first - last) / 10;
   })) << "a ring round the last point, just above its value";
 }
 
@@ -480,12 +512,12 @@ const ReadCase kReadCases[] = {
      .args = {"--function", "2", "--start", "1", "1", "--low", "0.9999", "0.9999", "--high",
               "1.0001", "1.0001", "--step", "1e-12", "--limit", "3"},
      .says = "3 — последняя точка: предел числа точек",
-     .levelsOnPath = false},
+     .ringed = false},
     {.name = "around_one_within_1e_9",
      .args = {"--function", "2", "--start", "1", "1", "--low", "0.999999999", "0.999999999",
               "--high", "1.000000001", "1.000000001", "--step", "1e-12", "--limit", "5"},
      .says = "1 + …×10",
-     .levelsOnPath = false},
+     .ringed = false},
     {.name = "cubic_narrow_range",
      .args = {"--function", "0", "--start", "0.9995", "1.0005", "--low", "0.999", "0.999", "--high",
               "1.001", "1.001", "--tolerance", "1e-6"},
@@ -508,6 +540,26 @@ const ReadCase kReadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Runs, MapReads, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Along Rosenbrock's valley the path's values are a sliver of the map's: the levels go down to
+// it on a logarithmic scale above the map's least value, and several lie where the path goes.
+TEST(MapSvg, ValleyFarBelowTheMapsValuesGetsLogarithmicLevels) {
+  TempDir dir;
+  const Outcome run = RunWithPictures({"--formula", "100*(x2-x1^2)^2+(1-x1)^2", "--start", "0.7",
+                                       "0.5", "--low", "-2", "-2", "--high", "2", "2", "--step",
+                                       "0.001", "--map", dir / "map.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Svg svg = ReadSvg(dir / "map.svg");
+  ASSERT_TRUE(HasText(svg, QStringLiteral("уровни: 1, 2, 5 ×")));
+  std::vector<double> rises;
+  for (const SvgText& t : svg.placed) {
+    if (t.size == 12 && t.text.startsWith(u'+')) rises.push_back(t.text.toDouble());
+  }
+  ASSERT_GE(rises.size(), 10u);
+  for (double v : rises) EXPECT_TRUE(DecadeValue(v, {1, 2, 5})) << v;
+  // The path runs from U = 0.1 down to 0.077 above a least value below 0.05.
+  EXPECT_GE(std::count_if(rises.begin(), rises.end(), [](double v) { return v < 0.1; }), 3);
+}
 
 // A run of one coordinate: the map is the curve U(x1), its vertices on the function, and the
 // path on it.
