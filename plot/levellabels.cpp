@@ -147,27 +147,8 @@ std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame
     }
   }
 
-  // What the labels keep clear of: the path's points (with the room of their marks) and its
-  // segments, the trial and the candidate and their dashed lines.
-  std::vector<std::pair<QPointF, double>> marks;
-  std::vector<QLineF> segments;
-  const int last = run.last();
-  auto pixel = [&](const XY& p) { return frame.ToPixel(p.x1, p.x2); };
-  for (int j = 0; j <= last; ++j) {
-    const double radius = j == last ? kStarRadius : j == 0 ? kStartRadius : kDotRadius;
-    marks.emplace_back(pixel(run.points[j].at), radius);
-    if (j > 0) segments.emplace_back(pixel(run.points[j - 1].at), pixel(run.points[j].at));
-  }
-  if (run.outside) {
-    marks.emplace_back(pixel(*run.outside), kCrossHalf);
-    segments.emplace_back(pixel(run.points[last].at), pixel(*run.outside));
-  }
-  if (const auto rejected = run.FirstRejected()) {
-    marks.emplace_back(pixel(*rejected), kRejectedRadius);
-    segments.emplace_back(pixel(run.points[run.RejectedFrom()].at), pixel(*rejected));
-  }
-  std::erase_if(marks, [](const auto& m) { return !Finite(m.first); });
-  std::erase_if(segments, [](const QLineF& s) { return !Finite(s.p1()) || !Finite(s.p2()); });
+  // What the labels keep clear of: the run's marks and lines, and what the caller keeps clear.
+  const Obstacles obstacles = RunObstacles(run, frame);
   std::vector<std::array<QPointF, 4>> taken;
   for (const QRectF& r : keepClear) taken.push_back(CornersOf(r));
 
@@ -211,15 +192,15 @@ std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame
         }
         double nearest = 150;
         bool clear = true;
-        for (const auto& [p, radius] : marks) {
-          if (place.Covers(p, radius + kPathRoom)) {
+        for (const Obstacle& mark : obstacles.marks) {
+          if (place.Covers(mark.at, mark.radius + kPathRoom)) {
             clear = false;
             break;
           }
-          nearest = std::min(nearest, QLineF(p, place.centre).length());
+          nearest = std::min(nearest, QLineF(mark.at, place.centre).length());
         }
         if (!clear) continue;
-        if (std::any_of(segments.begin(), segments.end(), [&](const QLineF& s) {
+        if (std::any_of(obstacles.segments.begin(), obstacles.segments.end(), [&](const QLineF& s) {
               return place.Crosses(s.p1(), s.p2(), kPathRoom);
             })) {
           continue;
