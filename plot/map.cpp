@@ -15,6 +15,7 @@
 #include "plot/levellabels.h"
 #include "plot/maplevels.h"
 #include "plot/mapticks.h"
+#include "plot/markers.h"
 #include "plot/style.h"
 #include "plot/title.h"
 #include "runtime/exceptions.h"
@@ -75,12 +76,7 @@ std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNu
   constexpr double kLeastShown = 24;
   if (std::max(crowd.width(), crowd.height()) * insetSide / side < kLeastShown) return std::nullopt;
 
-  std::vector<QPointF> occupied;
-  for (const RunPoint& p : run.points) occupied.push_back(frame.ToPixel(p.at.x1, p.at.x2));
-  if (run.outside) occupied.push_back(frame.ToPixel(run.outside->x1, run.outside->x2));
-  if (const auto rejected = run.FirstRejected()) {
-    occupied.push_back(frame.ToPixel(rejected->x1, rejected->x2));
-  }
+  const Obstacles occupied = RunObstacles(run, frame);
   const QSizeF size(insetSide, insetSide);
   std::vector<QRectF> corners{
       QRectF(QPointF(area.right() - kMargin - insetSide, area.top() + kMargin), size),
@@ -95,8 +91,8 @@ std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNu
   for (const QRectF& corner : corners) {
     const QRectF keep = corner.adjusted(-8, -8, 8, 8);
     const bool free = !keep.intersects(crowd.adjusted(-8, -8, 8, 8)) &&
-                      std::none_of(occupied.begin(), occupied.end(),
-                                   [&](QPointF p) { return keep.contains(p); }) &&
+                      std::none_of(occupied.marks.begin(), occupied.marks.end(),
+                                   [&](const Obstacle& m) { return keep.contains(m.at); }) &&
                       std::none_of(labels.boxes.begin(), labels.boxes.end(),
                                    [&](const QRectF& r) { return keep.intersects(r); });
     if (!free) continue;
