@@ -13,6 +13,7 @@
 
 #include "cli/csv.h"
 #include "cli/input.h"
+#include "cli/notices.h"
 #include "cli/output.h"
 #include "cli/picture_paths.h"
 #include "cli/sweep.h"
@@ -266,7 +267,7 @@ CommandLine::CommandLine() {
           "--function", [&o](int index) { o.function = index; },
           "test function: 0 cubic, 1 mixed, 2 squares (default 0)")
       ->type_name("N")
-      ->check(CLI::Range(0, 2).description(""));
+      ->check(CLI::Validator([](std::string& text) { return FunctionNumberError(text); }, ""));
   app_.add_option_function<std::string>(
           "--formula",
           [&o](const std::string& text) {
@@ -330,7 +331,9 @@ void CommandLine::Read(const std::vector<std::string>& args) {
     const std::vector<std::string> extras = app_.remaining();
     if (!extras.empty()) throw CLI::ExtrasError({extras.rbegin(), extras.rend()});
   } catch (const CLI::ParseError& e) {
-    throw BadInput(e.what());
+    const std::string what = e.what();
+    const CLI::Option* option = app_.get_option_no_throw(what.substr(0, what.find(':')));
+    throw BadInput(ParseErrorText(e, option ? option->get_type_name() : ""));
   }
   options_.trace = options_.trace || options_.trials;
 }
@@ -403,12 +406,15 @@ int RunOnce(const Options& o, std::ostream& out, std::ostream& err, const Pictur
     storeFull = true;
     err << kPrefix << "warning: " << text << '\n';
   });
+  if (const std::string warning = IntervalWarning(); !warning.empty())
+    err << kPrefix << "warning: " << warning << '\n';
   try {
     engine::RunDescent(o.function);
   } catch (const runtime::Exception& e) {
     engine::SetWarningHandler(nullptr);
     if (o.trace) WriteTrace(err, o.function, o.trials);
     err << kPrefix << e.message() << '\n';
+    if (const std::string hint = FaultHint(); !hint.empty()) err << kPrefix << hint << '\n';
     return kExitFault;
   }
   engine::SetWarningHandler(nullptr);

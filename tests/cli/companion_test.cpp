@@ -61,6 +61,57 @@ TEST(Companion, CoordinatesBeyondVarsAreEmptyFields) {
   EXPECT_EQ(f[3], "1.25");
 }
 
+// Data that the run takes as it stands, though the user may not mean it so, get one warning
+// line before the run; the run is the same as without it.
+struct IntervalCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string warning;  // the line after "minimizer-cli: warning: ", empty for none
+  std::string status;
+};
+
+class CompanionInterval : public testing::TestWithParam<IntervalCase> {};
+
+TEST_P(CompanionInterval, WarnsInOneLineAndRunsAsGiven) {
+  const IntervalCase& c = GetParam();
+  const Result r = RunCli(c.args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> err = Lines(r.err);
+  const auto warnings = std::count_if(err.begin(), err.end(), [](const std::string& line) {
+    return line.rfind("minimizer-cli: warning: ", 0) == 0;
+  });
+  if (c.warning.empty()) {
+    EXPECT_EQ(warnings, 0) << r.err;
+  } else {
+    EXPECT_EQ(warnings, 1) << r.err;
+    EXPECT_EQ(err.front(), "minimizer-cli: warning: " + c.warning);
+  }
+  EXPECT_EQ(err.back(), c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, CompanionInterval,
+    testing::Values(
+        IntervalCase{"inverted_and_start_outside",
+                     {"--low", "1", "-1", "--high", "-1", "1"},
+                     "the interval of x1 is inverted (1 > -1); the start point lies outside the "
+                     "search interval; the run takes the data as given",
+                     "last_point=0 in_range=false store_full=false stop=range"},
+        IntervalCase{"start_outside",
+                     {"--start", "5", "0"},
+                     "the start point lies outside the search interval; the run takes the data "
+                     "as given",
+                     "last_point=0 in_range=false store_full=false stop=range"},
+        IntervalCase{"unused_coordinate_is_not_checked",
+                     {"--vars", "1", "--start", "0.5", "7"},
+                     "",
+                     "last_point=7 in_range=true store_full=false stop=tolerance"},
+        IntervalCase{"range_check_off",
+                     {"--start", "5", "0", "--no-range-check", "--limit", "2"},
+                     "",
+                     "last_point=2 in_range=true store_full=false stop=limit"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct StatusCase {
   const char* name;
   std::vector<std::string> args;
@@ -190,7 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"formula_comma_with_a_point", {"--formula", "0,5*x1+x2"}, 2, "(символ 2)"},
         FailureCase{
             "formula_fault", {"--formula", "1/(x1+0.5)+x2"}, 1, "Floating point division by zero"},
-        FailureCase{"zero_trial_step", {"--trial", "0"}, 1, "Invalid floating point operation"},
+        FailureCase{"zero_trial_step",
+                    {"--trial", "0"},
+                    1,
+                    "Invalid floating point operation\nminimizer-cli: the trial step g (--trial) "
+                    "is 0: the difference quotient divides by it\n"},
         FailureCase{"overflow", {"--step", "1e103"}, 1, "Floating point overflow"}),
     [](const auto& info) { return std::string(info.param.name); });
 
