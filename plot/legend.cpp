@@ -51,6 +51,33 @@ QString PointText(const XY& p, char decimal) {
            QString::fromStdString(SignificantText(p.x2, kLegendDigits, decimal)));
 }
 
+QString MapDescription(const Run& run, char decimal) {
+  if (run.points.empty()) return {};
+  QString text =
+      QStringLiteral("Карта функции %1.").arg(QString::fromStdString(run.FunctionText()));
+  const LevelScale scale = run.varCount >= 2 ? RunLevelScale(run) : LevelScale{};
+  if (!scale.levels.empty()) {
+    const std::vector<std::string> texts = scale.Texts(decimal);
+    text += QStringLiteral(" Линии уровня: %1, от %2 до %3")
+                .arg(scale.levels.size())
+                .arg(QString::fromStdString(texts.front()), QString::fromStdString(texts.back()));
+    const std::string heading = scale.Heading(decimal);
+    if (!heading.empty()) {
+      text += QStringLiteral(" (%1)").arg(QString::fromStdString(heading).replace(u'\n', u' '));
+    }
+    text += u'.';
+  }
+  const int last = run.last();
+  const auto value = [&](int k) {
+    return QString::fromStdString(SignificantText(run.points[k].value, kLegendDigits, decimal));
+  };
+  text += QStringLiteral(" Путь спуска от точки 0 %1, U = %2, до точки %3 %4, U = %5. %6.")
+              .arg(PointText(run.points[0].at, decimal), value(0))
+              .arg(last)
+              .arg(PointText(run.points[last].at, decimal), value(last), LastPointText(run));
+  return text;
+}
+
 QString LastPointText(const Run& run) {
   const int last = run.last();
   if (!run.inRange || run.stop == engine::StopReason::Range) {

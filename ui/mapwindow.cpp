@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "engine/run.h"
+#include "plot/legend.h"
 #include "plot/picturefile.h"
 #include "plot/replay.h"
 #include "plot/style.h"
@@ -32,12 +33,13 @@ namespace {
 constexpr const char* kTitle = "Карта спуска";
 
 // Names for assistive technology and for the tests: the accessible name says what the control
-// is, the description repeats its object name, as the main window's controls do.
+// is, the description what it does, in Russian (the object name is for the tests).
 template <class W>
-W* Named(W* widget, const char* objectName, const QString& accessibleName) {
+W* Named(W* widget, const char* objectName, const QString& accessibleName,
+         const QString& description) {
   widget->setObjectName(QString::fromLatin1(objectName));
   widget->setAccessibleName(accessibleName);
-  widget->setAccessibleDescription(QString::fromLatin1(objectName));
+  widget->setAccessibleDescription(description);
   return widget;
 }
 
@@ -51,8 +53,8 @@ QLabel* TextLabel(QWidget* parent, const char* objectName, const QString& descri
 }
 
 QToolButton* StepButton(QWidget* parent, QStyle::StandardPixmap icon, const char* name,
-                        const QString& accessibleName) {
-  auto* button = Named(new QToolButton(parent), name, accessibleName);
+                        const QString& accessibleName, const QString& description) {
+  auto* button = Named(new QToolButton(parent), name, accessibleName, description);
   button->setIcon(parent->style()->standardIcon(icon));
   button->setToolTip(accessibleName);
   button->setFocusPolicy(Qt::StrongFocus);
@@ -132,13 +134,16 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   setWindowTitle(QString::fromUtf8(kTitle));
   setObjectName(QStringLiteral("MapWindow"));
   setAccessibleName(QString::fromUtf8(kTitle));
-  setAccessibleDescription(objectName());
+  setAccessibleDescription(QStringLiteral("Линии уровня функции и путь спуска по итерациям"));
 
-  view_ = Named(new MapView(this), "MapView", QStringLiteral("Карта"));
+  view_ = Named(new MapView(this), "MapView", QStringLiteral("Карта"),
+                QStringLiteral("Рисунок линий уровня с путём спуска"));
   message_ = TextLabel(this, "MapMessage", QStringLiteral("Сообщение карты"));
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);
   message_->setMinimumSize(240, 180);
+  // A long sentence wraps in the space the map had rather than making the window taller.
+  message_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   message_->hide();
   text_ = TextLabel(this, "IterationText", QStringLiteral("Описание итерации"));
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -153,23 +158,29 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   gradients_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   gradients_->setMinimumWidth(160);
 
-  slider_ = Named(new QSlider(Qt::Horizontal, this), "IterationSlider", QStringLiteral("Итерация"));
+  slider_ = Named(new QSlider(Qt::Horizontal, this), "IterationSlider", QStringLiteral("Итерация"),
+                  QStringLiteral("Выбор показанной итерации"));
   slider_->setRange(0, 0);
   slider_->setPageStep(1);
   slider_->setTickPosition(QSlider::TicksBelow);
   slider_->setMinimumWidth(80);
   first_ = StepButton(this, QStyle::SP_MediaSkipBackward, "FirstIteration",
-                      QStringLiteral("Первая итерация"));
+                      QStringLiteral("Первая итерация"),
+                      QStringLiteral("Показать начальную точку, итерацию 0"));
   previous_ = StepButton(this, QStyle::SP_MediaSeekBackward, "PreviousIteration",
-                         QStringLiteral("Предыдущая итерация"));
+                         QStringLiteral("Предыдущая итерация"),
+                         QStringLiteral("Показать итерацию перед этой"));
   next_ = StepButton(this, QStyle::SP_MediaSeekForward, "NextIteration",
-                     QStringLiteral("Следующая итерация"));
+                     QStringLiteral("Следующая итерация"),
+                     QStringLiteral("Показать итерацию после этой"));
   last_ = StepButton(this, QStyle::SP_MediaSkipForward, "LastIteration",
-                     QStringLiteral("Последняя итерация"));
-  play_ =
-      StepButton(this, QStyle::SP_MediaPlay, "PlayIteration", QStringLiteral("Воспроизведение"));
+                     QStringLiteral("Последняя итерация"),
+                     QStringLiteral("Показать последнюю итерацию пуска"));
+  play_ = StepButton(this, QStyle::SP_MediaPlay, "PlayIteration", QStringLiteral("Воспроизведение"),
+                     QStringLiteral("Показывать итерации одну за другой"));
   play_->setCheckable(true);
-  speed_ = Named(new QComboBox(this), "PlaySpeed", QStringLiteral("Скорость воспроизведения"));
+  speed_ = Named(new QComboBox(this), "PlaySpeed", QStringLiteral("Скорость воспроизведения"),
+                 QStringLiteral("Итераций в секунду при воспроизведении"));
   speed_->setToolTip(QStringLiteral("Скорость воспроизведения, итераций в секунду"));
   for (double perSecond : kPlaySpeeds) {
     speed_->addItem(
@@ -178,15 +189,17 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
         perSecond);
   }
   reset_ = Named(new QPushButton(QStringLiteral("Вся карта"), this), "ResetView",
-                 QStringLiteral("Вся карта"));
-  path_ =
-      Named(new QPushButton(QStringLiteral("К пути"), this), "FitPath", QStringLiteral("К пути"));
+                 QStringLiteral("Вся карта"), QStringLiteral("Показать карту целиком"));
+  path_ = Named(new QPushButton(QStringLiteral("К пути"), this), "FitPath",
+                QStringLiteral("К пути"), QStringLiteral("Показать весь путь спуска крупно"));
   path_->setToolTip(QStringLiteral("Показать весь путь спуска крупно"));
   growing_ = Named(new QCheckBox(QStringLiteral("Путь до итерации"), this), "GrowingPath",
-                   QStringLiteral("Путь до итерации"));
+                   QStringLiteral("Путь до итерации"),
+                   QStringLiteral("Рисовать путь только до показанной итерации"));
   growing_->setToolTip(QStringLiteral("Рисовать путь только до показанной итерации"));
   save_ = Named(new QPushButton(QStringLiteral("Сохранить…"), this), "SaveMap",
-                QStringLiteral("Сохранить карту"));
+                QStringLiteral("Сохранить карту"),
+                QStringLiteral("Записать показанную карту в файл PNG или SVG"));
 
   auto* steps = new QHBoxLayout;
   steps->addWidget(first_);
@@ -293,6 +306,9 @@ void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
   setPlaying(false);
   run_ = std::move(run);
   view_->setRun(run_ && run_->varCount > 0 ? run_ : nullptr);
+  view_->setAccessibleDescription(view_->run()
+                                      ? plot::MapDescription(*run_, form1::DecimalSeparator)
+                                      : QStringLiteral("Рисунок линий уровня с путём спуска"));
   if (!run_)
     setMessage(QStringLiteral("Нет пуска: карта появится после «Пуск»."));
   else if (run_->varCount <= 0)
@@ -311,7 +327,8 @@ void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
 
 void MapWindow::showFault(const QString& reason) {
   showRun(nullptr);
-  setMessage(QStringLiteral("Пуск прерван ошибкой: %1 Карта пуста.").arg(ui::WithFullStop(reason)));
+  setMessage(QStringLiteral("Пуск прерван ошибкой: %1 Карта пуста.")
+                 .arg(ui::WithFullStop(ui::FaultInRussian(reason))));
 }
 
 void MapWindow::choosePoint(int k) { view_->choosePoint(k); }
@@ -388,8 +405,15 @@ void MapWindow::fitIterationText(int width) {
 
 void MapWindow::setMessage(const QString& text) {
   message_->setText(text);
-  message_->setVisible(!text.isEmpty());
-  view_->setVisible(text.isEmpty());
+  // The one shown goes first out of the layout: for a moment both would need their room, and
+  // the window would grow to give it.
+  if (text.isEmpty()) {
+    message_->hide();
+    view_->show();
+  } else {
+    view_->hide();
+    message_->show();
+  }
   updateControls();
 }
 
