@@ -101,13 +101,16 @@ struct KeyEntry {
   QString text;
 };
 
-std::vector<KeyEntry> KeyEntries(const engine::Run& run) {
+// All entries when `highlight` is none (the key's room), else those of what the map shows.
+std::vector<KeyEntry> KeyEntries(const engine::Run& run, const Highlight* highlight = nullptr) {
   std::vector<KeyEntry> entries{{KeyMark::Current, QStringLiteral("X")},
                                 {KeyMark::Direction, QStringLiteral("−∇ в X, длина постоянная")},
                                 {KeyMark::Rejected, QStringLiteral("отвергнутая проба")},
-                                {KeyMark::Accepted, QStringLiteral("принятая проба")},
-                                {KeyMark::ChosenPoint, QStringLiteral("выбранная точка")},
-                                {KeyMark::ChosenRange, QStringLiteral("участок «Построить»")}};
+                                {KeyMark::Accepted, QStringLiteral("принятая проба")}};
+  if (!highlight || highlight->point >= 0)
+    entries.push_back({KeyMark::ChosenPoint, QStringLiteral("выбранная точка")});
+  if (!highlight || highlight->first <= highlight->last)
+    entries.push_back({KeyMark::ChosenRange, QStringLiteral("участок «Построить»")});
   const QStringList swapped = SwappedBounds(run);
   if (!swapped.isEmpty()) {
     entries.push_back({KeyMark::Note, QStringLiteral("интервал перевёрнут: нижняя граница %1 "
@@ -326,14 +329,15 @@ double ReplayKeyHeight(const engine::Run& run, double width) {
   return boxes.empty() ? 0 : boxes.back().bottom();
 }
 
-QStringList ReplayKeyTexts(const engine::Run& run) {
+QStringList ReplayKeyTexts(const engine::Run& run, const Highlight& highlight) {
   QStringList texts;
-  for (const KeyEntry& e : KeyEntries(run)) texts << e.text;
+  for (const KeyEntry& e : KeyEntries(run, &highlight)) texts << e.text;
   return texts;
 }
 
-void PaintReplayKey(QPainter& painter, const engine::Run& run, const QRectF& box) {
-  const std::vector<KeyEntry> entries = KeyEntries(run);
+void PaintReplayKey(QPainter& painter, const engine::Run& run, const QRectF& box,
+                    const Highlight& highlight) {
+  const std::vector<KeyEntry> entries = KeyEntries(run, &highlight);
   const std::vector<QRectF> boxes = KeyLayout(entries, box.width());
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);

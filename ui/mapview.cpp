@@ -247,7 +247,8 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
   }
   const double keyWidth = size.width() - kKeyLeft - 8;
   plot::PaintReplayKey(painter, r,
-                       QRectF(kKeyLeft, kKeyTop, keyWidth, plot::ReplayKeyHeight(r, keyWidth)));
+                       QRectF(kKeyLeft, kKeyTop, keyWidth, plot::ReplayKeyHeight(r, keyWidth)),
+                       highlight_);
 }
 
 void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,

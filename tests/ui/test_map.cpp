@@ -980,9 +980,14 @@ class TestMap : public QObject {
                qPrintable(second));
     }
     const bool swapped = entry.low1 == "1";
-    QCOMPARE(plot::ReplayKeyTexts(*map->view()->run())
-                 .contains(QStringLiteral("интервал перевёрнут: нижняя граница x1 больше верхней")),
+    const QStringList key = plot::ReplayKeyTexts(*map->view()->run(), {});
+    QCOMPARE(key.contains(QStringLiteral("интервал перевёрнут: нижняя граница x1 больше верхней")),
              swapped);
+    // Only what the map shows: nothing chosen, so neither the chosen point nor the range.
+    QVERIFY(!key.contains(QStringLiteral("выбранная точка")));
+    QVERIFY(!key.contains(QStringLiteral("участок «Построить»")));
+    QVERIFY(plot::ReplayKeyTexts(*map->view()->run(), {.point = 2, .first = 1, .last = 3})
+                .contains(QStringLiteral("выбранная точка")));
   }
 
   // Hovering over a point tells its number, coordinates and value; a click on it chooses it
