@@ -321,6 +321,7 @@ struct ReadCase {
   bool labelled = true;      // at least three lines carry their value
   bool ringed = true;        // a level just above the last point's value rings it
   bool logarithmic = false;  // the levels lie 1, 2, 5 × 10ⁿ above the map's least value
+  bool crowded = false;      // lines crowd into slivers (corners, a small ring)
 };
 
 class MapReads : public ::testing::TestWithParam<ReadCase> {
@@ -461,6 +462,11 @@ TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
   for (const SvgText& t : labels) labelled.insert(t.text);
   if (GetParam().labelled) {
     EXPECT_GE(labelled.size(), 3u);
+    // Nearly every level carries its value; fewer where lines crowd into slivers too narrow
+    // for a label between their neighbours.
+    const double share = GetParam().crowded ? 0.6 : 0.8;
+    EXPECT_GE(static_cast<double>(labelled.size()), share * static_cast<double>(values.size()))
+        << labelled.size() << " of " << values.size() << " levels labelled";
   } else {
     EXPECT_TRUE(labels.empty());
   }
@@ -477,6 +483,17 @@ TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
       numbers.push_back(t.Box());
     }
   }
+  // The interval's outline, a point every pixel along its four sides.
+  const plot::Frame frame = plot::MapFrame(run_, kMapSize);
+  const QPointF low = frame.ToPixel(run_.low.x1, run_.low.x2);
+  const QPointF high = frame.ToPixel(run_.high.x1, run_.high.x2);
+  const QPointF corners[] = {low, QPointF(low.x(), high.y()), high, QPointF(high.x(), low.y())};
+  std::vector<QPointF> outline;
+  for (int side = 0; side < 4; ++side) {
+    const QLineF edge(corners[side], corners[(side + 1) % 4]);
+    for (double t = 0; t <= edge.length(); t += 1)
+      outline.push_back(edge.pointAt(t / edge.length()));
+  }
   for (const SvgText& label : labels) {
     const QPolygonF box = label.Box();
     for (const QPointF& p : points) {
@@ -491,6 +508,11 @@ TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
         EXPECT_FALSE(Overlap(box, other.Box())) << "labels overlap";
       }
     }
+    // Nor does the search interval's dashed outline cross a label (it would hide a minus).
+    for (const QPointF& p : outline) {
+      EXPECT_FALSE(box.containsPoint(p, Qt::OddEvenFill))
+          << label.text.toStdString() << " lies under the search interval's outline";
+    }
   }
 }
 
@@ -499,7 +521,10 @@ TEST_P(MapReads, SaysWhatTheRunNeedsSaid) {
 }
 
 const ReadCase kReadCases[] = {
-    {.name = "squares_defaults", .args = {"--function", "2"}, .says = "23 — минимум"},
+    {.name = "squares_defaults",
+     .args = {"--function", "2"},
+     .says = "23 — минимум",
+     .crowded = true},
     {.name = "cubic_wide_interval",
      .args = {"--function", "0", "--start", "-0.4", "-0.8", "--low", "-3", "-3", "--high", "3", "3",
               "--step", "0.5"},
@@ -517,14 +542,17 @@ const ReadCase kReadCases[] = {
      .args = {"--function", "2", "--start", "1", "1", "--low", "0.999999999", "0.999999999",
               "--high", "1.000000001", "1.000000001", "--step", "1e-12", "--limit", "5"},
      .says = "1 + …×10",
-     .ringed = false},
+     .ringed = false,
+     .crowded = true},
     {.name = "cubic_narrow_range",
      .args = {"--function", "0", "--start", "0.9995", "1.0005", "--low", "0.999", "0.999", "--high",
               "1.001", "1.001", "--tolerance", "1e-6"},
-     .says = "— минимум"},
+     .says = "— минимум",
+     .crowded = true},
     {.name = "store_full",
      .args = {"--function", "2", "--step", "0.01"},
-     .says = "99 — последняя точка: хранилище заполнено"},
+     .says = "99 — последняя точка: хранилище заполнено",
+     .crowded = true},
     {.name = "unequal_scales",
      .args = {"--function", "2", "--start", "0.08", "-0.9", "--low", "-0.1", "-1", "--high", "0.1",
               "1"},
