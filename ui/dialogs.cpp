@@ -61,8 +61,6 @@ bool InstallQtTranslations() {
 
 void SetDialogs(Dialogs* dialogs) { current = dialogs ? dialogs : &messageBoxes; }
 
-Dialogs& CurrentDialogs() { return *current; }
-
 void ShowError(QWidget* owner, const QString& text) {
   current->show(owner, BoxKind::Error, QString::fromUtf8(kApplicationTitle), text);
 }
