@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +73,36 @@ class Program : public testing::Test {
       if (fs::is_directory(item.symlink_status())) ::chmod(item.path().c_str(), 0700);
     }
     fs::remove_all(dir_);
+    if (!copy_.empty()) fs::remove_all(copy_);
+  }
+
+  // The program that nobody runs: the build's own may stand in a folder that only its owner
+  // can enter (a checkout in /root or in a mktemp -d), so it and its picture module are copied
+  // into a directory of their own that nobody may enter, the module beside the program where
+  // the program looks for it. "" when `program` names a copy that nobody can run, else why
+  // not.
+  std::string ProgramForNobody(std::string& program) {
+    if (copy_.empty()) {
+      char name[] = "/tmp/minimizer-cli-program.XXXXXX";
+      if (::mkdtemp(name) == nullptr) return std::string("mkdtemp: ") + std::strerror(errno);
+      copy_ = name;
+      std::error_code error;
+      fs::create_directory(copy_ / "bin", error);
+      const fs::path module = PICTURE_MODULE;
+      if (!error) fs::copy_file(MINIMIZER_CLI, copy_ / "bin" / "minimizer-cli", error);
+      if (!error) fs::copy_file(module, copy_ / "bin" / module.filename(), error);
+      if (error) return "cannot copy the program: " + error.message();
+      for (const fs::path& path : {copy_, copy_ / "bin"}) ::chmod(path.c_str(), 0755);
+    }
+    program = (copy_ / "bin" / "minimizer-cli").string();
+    const fs::path module = copy_ / "bin" / fs::path(PICTURE_MODULE).filename();
+    return tests::targets::InChild(true, copy_, [&] {
+      if (::access(program.c_str(), X_OK) != 0 || ::access(module.c_str(), R_OK) != 0) {
+        return std::string("nobody cannot run a copy of the program in ") + copy_.string() + ": " +
+               std::strerror(errno);
+      }
+      return std::string();
+    });
   }
 
   // The test's directory without the captured streams.
@@ -138,6 +170,7 @@ class Program : public testing::Test {
   }
 
   fs::path dir_;
+  fs::path copy_;  // of the program for nobody, made when first needed
 };
 
 // ---- Which libraries a run maps ------------------------------------------------------------
@@ -306,6 +339,10 @@ TEST_P(ProgramTargets, AreWrittenAsTheFileToolsWriteThem) {
   launch.out = c.out;
   launch.fileSizeLimit = c.fileSizeLimit;
   launch.unprivileged = c.unprivileged;
+  if (c.unprivileged && tests::targets::IsRoot()) {
+    const std::string why = ProgramForNobody(launch.program);
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
   const Ended ended = Start(launch);
   const tests::targets::Tree after = Targets();
 
