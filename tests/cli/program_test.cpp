@@ -310,6 +310,7 @@ struct ProgramTargetCase {
   const char* name = nullptr;
   std::vector<std::string> made{};  // steps of tests::targets::MakeTarget
   std::vector<std::string> args{};  // after --function 2
+  std::vector<std::string> env{};   // NAME=VALUE added to the test's environment
   bool unprivileged = false;
   bool root = false;  // only when the tests run as root
   Sink out = Sink::File;
@@ -337,6 +338,7 @@ TEST_P(ProgramTargets, AreWrittenAsTheFileToolsWriteThem) {
   args.insert(args.end(), c.args.begin(), c.args.end());
   Launch launch = With(args);
   launch.out = c.out;
+  launch.env = c.env;
   launch.fileSizeLimit = c.fileSizeLimit;
   launch.unprivileged = c.unprivileged;
   if (c.unprivileged && tests::targets::IsRoot()) {
@@ -409,9 +411,28 @@ INSTANTIATE_TEST_SUITE_P(
             .made = {"link a.png b.png", "link b.png a.png"},
             .args = {"--map", "a.png"},
             .refusal = "minimizer-cli: write error: 'a.png': Too many levels of symbolic links"},
+        // cp: "not writing through dangling symlink".
+        ProgramTargetCase{.name = "dangling_link",
+                          .made = {"dir s", "link l.png s/new.png"},
+                          .args = {"--map", "l.png"},
+                          .refusal = "minimizer-cli: write error: 'l.png': Not writing through a "
+                                     "dangling symbolic link"},
+        ProgramTargetCase{.name = "dangling_link_second_of_two",
+                          .made = {"file m.png", "link v.svg nowhere/v.svg"},
+                          .args = {"--map", "m.png", "--values", "v.svg"},
+                          .refusal = "minimizer-cli: write error: 'v.svg': Not writing through a "
+                                     "dangling symbolic link"},
         ProgramTargetCase{.name = "read_only_file",
                           .made = {"file r.png", "chmod r.png 0444"},
                           .args = {"--map", "r.png"},
+                          .unprivileged = true,
+                          .refusal = "minimizer-cli: write error: 'r.png': Permission denied"},
+        // The picture module starts Qt, which takes the user's locale: the reasons stay in
+        // the program's English all the same.
+        ProgramTargetCase{.name = "read_only_file_in_a_russian_locale",
+                          .made = {"file r.png", "chmod r.png 0444"},
+                          .args = {"--map", "r.png"},
+                          .env = {"LC_ALL=ru_RU.UTF-8"},
                           .unprivileged = true,
                           .refusal = "minimizer-cli: write error: 'r.png': Permission denied"},
         ProgramTargetCase{
@@ -493,6 +514,7 @@ TEST_F(Program, PictureNamesAreTheBytesGiven) {
 
 TEST_F(Program, PicturesWriteThroughASymbolicLinkAndKeepIt) {
   fs::create_directory(dir_ / "sub");
+  std::ofstream(dir_ / "sub" / "target.svg") << "old";
   fs::create_symlink("sub/target.svg", dir_ / "link.svg");
   const Ended ended = Start(With({"--map", "link.svg"}));
   ASSERT_EQ(ended.status, 0) << ended.err;
