@@ -98,6 +98,8 @@ class Program {
   struct Fused;  // program_fast.cpp
   // Builds fused_ from code_.
   void Fuse();
+  // RunFast for a program that spills or keeps slots.
+  [[gnu::noinline]] bool RunFastWithMemory(const Vector& x, double& last, double* first) const;
 
   std::vector<Instruction> code_;
   std::shared_ptr<const Fused> fused_;

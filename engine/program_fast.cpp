@@ -48,6 +48,7 @@ enum class Other : std::uint8_t {
   Min,
   Max,
   Square,
+  ScaledSquare,  // k·t²
   Cube,
   PowInt,
   Function,
@@ -182,6 +183,10 @@ bool StackAction(const FusedInstruction& in, Action& action) {
 
 struct Program::Fused {
   std::vector<FusedInstruction> code;
+  bool memory = false;  // some instruction spills or keeps a slot
+
+  static bool Run(const FusedInstruction* in, const double* v, long double* s, long double* slot,
+                  double& last, double* first);
 };
 
 void Program::Fuse() {
@@ -288,18 +293,39 @@ void Program::Fuse() {
       }
       continue;
     }
+    if (next.code == LeafCode(Action::Mul, Leaf::Const) && !out.empty() &&
+        out.back().code == OtherCode(Other::Square)) {
+      out.back().code = OtherCode(Other::ScaledSquare);
+      out.back().k = next.k;
+      continue;
+    }
     out.push_back(next);
   }
   out.push_back(other(Other::End));
+  for (const FusedInstruction& f : out) {
+    fused->memory |= f.code == OtherCode(Other::Spill) || f.code == OtherCode(Other::Store) ||
+                     (f.IsLeaf() && f.leaf() == Leaf::Slot);
+  }
   fused_ = std::move(fused);
 }
 
 bool Program::RunFast(const Vector& x, double& last, double* first) const {
-  namespace ops = formula_ops;
+  if (!fused_->memory) {
+    return Fused::Run(fused_->code.data(), x.data(), nullptr, nullptr, last, first);
+  }
+  return RunFastWithMemory(x, last, first);
+}
+
+bool Program::RunFastWithMemory(const Vector& x, double& last, double* first) const {
   Scratch scratch(*this);
-  long double* s = scratch.stack();
-  long double* const slot = scratch.slot();
-  const double* const v = x.data();
+  return Fused::Run(fused_->code.data(), x.data(), scratch.stack(), scratch.slot(), last, first);
+}
+
+// The fused program from in to its End, with memory beyond t and u at s (the spilled stack)
+// and slot.
+bool Program::Fused::Run(const FusedInstruction* in, const double* v, long double* s,
+                         long double* const slot, double& last, double* first) {
+  namespace ops = formula_ops;
   long double t = 0.0L;
   long double u = 0.0L;
   const auto watch = [](long double value) { return !kWatch || IsFinite(value); };
@@ -307,7 +333,7 @@ bool Program::RunFast(const Vector& x, double& last, double* first) const {
     stored = static_cast<double>(value);
     return IsFinite(stored);
   };
-  for (const FusedInstruction* in = fused_->code.data();; ++in) {
+  for (;; ++in) {
     switch (in->code) {
 #define ENGINE_LEAF(A, L)                                                        \
   case LeafCode(Action::A, Leaf::L):                                             \
@@ -370,6 +396,9 @@ bool Program::RunFast(const Vector& x, double& last, double* first) const {
       case OtherCode(Other::Square):
         t = t * t;
         break;
+      case OtherCode(Other::ScaledSquare):
+        t = in->k * (t * t);
+        break;
       case OtherCode(Other::Cube):
         t = t * (t * t);
         break;
@@ -386,8 +415,10 @@ bool Program::RunFast(const Vector& x, double& last, double* first) const {
         if (!watch(t)) return false;
         t = FunctionValue(static_cast<Op>(in->i), t);
         break;
-      default:  // End
+      case OtherCode(Other::End):
         return (!first || round(u, *first)) && round(t, last);
+      default:
+        __builtin_unreachable();  // Fuse makes no other code
     }
   }
 }
