@@ -89,13 +89,4 @@ void Write(const plot::Run& run, const std::vector<Picture>& pictures) {
   }
 }
 
-void WritePictures(const Options& options, const plot::Run& run) {
-  std::vector<Picture> pictures;
-  if (!options.mapPath.empty()) pictures.push_back({.chart = Chart::Map, .path = options.mapPath});
-  if (!options.valuesPath.empty()) {
-    pictures.push_back({.chart = Chart::Values, .path = options.valuesPath});
-  }
-  Write(run, pictures);
-}
-
 }  // namespace cli::pictures

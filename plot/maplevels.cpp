@@ -38,6 +38,40 @@ std::optional<double> ValueAt(const engine::Function& function, L x1, L x2) {
 
 namespace {
 
+// The function's values on a coarse grid over the run's extent and a little beyond, sorted.
+std::vector<double> SampledValues(const Run& run, const DataRect& extent) {
+  const L width = L(extent.xMax) - extent.xMin, height = L(extent.yMax) - extent.yMin;
+  std::vector<double> samples;
+  samples.reserve(kNodes * kNodes);
+  for (int j = 0; j < kNodes; ++j) {
+    const L x2 = extent.yMin + height * (-0.05L + 1.1L * j / (kNodes - 1));
+    for (int i = 0; i < kNodes; ++i) {
+      const L x1 = extent.xMin + width * (-0.05L + 1.1L * i / (kNodes - 1));
+      if (const auto v = ValueAt(run.function, x1, x2)) samples.push_back(*v);
+    }
+  }
+  std::sort(samples.begin(), samples.end());
+  return samples;
+}
+
+// The ring: the highest value on a circle round the last point (of the extent's longer side
+// times kRingShare), so that its line lies outside that circle where the function rises round
+// it; none when no value there lies between `low` and `below`.
+std::optional<double> RingValue(const Run& run, const DataRect& extent, double low, double below) {
+  const L radius =
+      std::max(L(extent.xMax) - extent.xMin, L(extent.yMax) - extent.yMin) * kRingShare;
+  const XY end = run.points.back().at;
+  std::optional<double> ring;
+  for (int k = 0; k < 16; ++k) {
+    const L angle = k * std::numbers::pi_v<L> / 8;
+    const auto v =
+        ValueAt(run.function, end.x1 + radius * std::cos(angle), end.x2 + radius * std::sin(angle));
+    if (v) ring = ring ? std::max(*ring, *v) : *v;
+  }
+  if (ring && *ring > low && *ring < below) return ring;
+  return std::nullopt;
+}
+
 // 10^n in long double: exact up to 10^27.
 L Power10(int n) { return std::pow(10.0L, n); }
 
@@ -109,16 +143,7 @@ LevelScale RunLevelScale(const Run& run, int count) {
   LevelScale scale;
   if (run.points.empty() || count < 1) return scale;
   const DataRect extent = MapExtent(run);
-  const L width = L(extent.xMax) - extent.xMin, height = L(extent.yMax) - extent.yMin;
-  std::vector<double> samples;
-  samples.reserve(kNodes * kNodes);
-  for (int j = 0; j < kNodes; ++j) {
-    const L x2 = extent.yMin + height * (-0.05L + 1.1L * j / (kNodes - 1));
-    for (int i = 0; i < kNodes; ++i) {
-      const L x1 = extent.xMin + width * (-0.05L + 1.1L * i / (kNodes - 1));
-      if (const auto v = ValueAt(run.function, x1, x2)) samples.push_back(*v);
-    }
-  }
+  const std::vector<double> samples = SampledValues(run, extent);
   double pathLow = std::numeric_limits<double>::infinity(), pathHigh = -pathLow;
   for (const RunPoint& p : run.points) {
     if (!std::isfinite(p.value)) continue;
@@ -126,7 +151,6 @@ LevelScale RunLevelScale(const Run& run, int count) {
     pathHigh = std::max(pathHigh, p.value);
   }
   if (samples.empty()) return scale;
-  std::sort(samples.begin(), samples.end());
   const L low = std::min(samples.front(), pathLow), high = std::max(samples.back(), pathHigh);
   if (!(low < high)) return scale;
 
@@ -196,27 +220,16 @@ LevelScale RunLevelScale(const Run& run, int count) {
     }
   }
 
-  // The ring: the highest value on a circle round the last point; where no level lies between
-  // it and the last point's value, the roundest value there rings the point.
+  // Where no level lies between the last point's value and the ring's, the roundest value
+  // there rings the point.
   const RunPoint& end = run.points.back();
-  bool hasRing = false;
-  double ring = 0;
-  const L radius = std::max(width, height) * kRingShare;
-  for (int k = 0; k < 16; ++k) {
-    const L angle = k * std::numbers::pi_v<L> / 8;
-    const auto v = ValueAt(run.function, end.at.x1 + radius * std::cos(angle),
-                           end.at.x2 + radius * std::sin(angle));
-    if (v) {
-      ring = hasRing ? std::max(ring, *v) : *v;
-      hasRing = true;
-    }
-  }
-  if (hasRing && std::isfinite(end.value) && ring > end.value && ring < pathHigh &&
-      std::none_of(scale.levels.begin(), scale.levels.end(),
-                   [&](double v) { return v > end.value && v <= ring; })) {
-    const L written = Roundest(L(end.value) - shift, L(ring) - shift);
+  const std::optional<double> ring =
+      std::isfinite(end.value) ? RingValue(run, extent, end.value, pathHigh) : std::nullopt;
+  if (ring && std::none_of(scale.levels.begin(), scale.levels.end(),
+                           [&](double v) { return v > end.value && v <= *ring; })) {
+    const L written = Roundest(L(end.value) - shift, L(*ring) - shift);
     const double level = Drawable(shift + written);
-    if (level > end.value && level <= ring) {
+    if (level > end.value && level <= *ring) {
       const size_t at = static_cast<size_t>(
           std::lower_bound(scale.levels.begin(), scale.levels.end(), level) - scale.levels.begin());
       scale.levels.insert(scale.levels.begin() + at, level);

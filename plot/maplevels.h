@@ -42,9 +42,9 @@ struct LevelScale {
 
   // The key's words on the scale, empty for plain levels: "уровни: 1, 2, 5 × 10ⁿ" and on a
   // line of its own "над минимумом U ≈ 0.0145", or "уровни: 3 + …"; with `decimal` for '.'.
-  std::string Heading(char decimal = '.') const;
+  std::string Heading(char decimal) const;
   // The text of each level, with `decimal` for '.'.
-  std::vector<std::string> Texts(char decimal = '.') const;
+  std::vector<std::string> Texts(char decimal) const;
 };
 
 // The levels of the run's map, chosen from the run alone; none when the function has no value
@@ -64,6 +64,6 @@ std::vector<QColor> ViridisColors(size_t count);
 // The legend's and the lines' texts of `levels`: the run's own scale's texts (LevelScale::Texts)
 // when they are the run's levels, else as many digits as tell neighbours apart.
 std::vector<std::string> LevelTexts(const Run& run, const std::vector<double>& levels,
-                                    char decimal = '.');
+                                    char decimal);
 
 }  // namespace plot
