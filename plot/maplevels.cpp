@@ -75,13 +75,16 @@ std::optional<double> RingValue(const Run& run, const DataRect& extent, double l
 // 10^n in long double: exact up to 10^27.
 L Power10(int n) { return std::pow(10.0L, n); }
 
+// k × m × 10ⁿ as exactly as long double gives it: an exact integer times or divided by an
+// exact power of ten, so that the double it rounds to is the one its short text names.
+L Decimal(L k, int m, int n) { return n >= 0 ? k * m * Power10(n) : k * m / Power10(-n); }
+
 // The roundest value in (a, b]: a multiple of 5, 2 or 1 × 10ⁿ with n as great as it can be.
 L Roundest(L a, L b) {
   const L widest = std::max({std::fabs(a), std::fabs(b), b - a});
   for (int n = static_cast<int>(std::ceil(std::log10(widest))); n > -400; --n) {
     for (int m : {5, 2, 1}) {
-      const L s = m * Power10(n);
-      const L v = std::floor(b / s) * s;
+      const L v = Decimal(std::floor(b / (m * Power10(n))), m, n);
       if (v > a && v <= b) return v;
     }
   }
@@ -93,9 +96,8 @@ struct Steps {
   int q = 10;  // the step is q × 10^power: q of 10, 20, 25, 50
   int power = 0;
   L first = 0, last = -1;
-  L Step() const { return power >= 0 ? q * Power10(power) : q / Power10(-power); }
-  // k × step, as exactly as long double gives it.
-  L At(L k) const { return power >= 0 ? k * q * Power10(power) : k * q / Power10(-power); }
+  L Step() const { return Decimal(1, q, power); }
+  L At(L k) const { return Decimal(k, q, power); }
   int Count() const { return last < first ? 0 : static_cast<int>(last - first + 1); }
 };
 
@@ -182,7 +184,7 @@ LevelScale RunLevelScale(const Run& run, int count) {
       std::vector<std::pair<double, double>> levels;  // level, written
       for (int n = from; n < 400 && static_cast<int>(levels.size()) <= count + 2; ++n) {
         for (int m : mantissas) {
-          const L w = m * Power10(n);
+          const L w = Decimal(1, m, n);
           if (w >= rise) break;
           const double level = Drawable(shift + w);
           if (level > scale.base && (levels.empty() || level > levels.back().first))
