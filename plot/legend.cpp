@@ -35,7 +35,7 @@ double LegendEntry(QPainter& painter, double left, double top, double width,
   painter.drawText(textArea, Qt::TextWordWrap, text);
   double y = used.bottom() + 1;
   if (!detail.isEmpty()) {
-    painter.setFont(PictureFont(12));
+    painter.setFont(PictureFont(13));
     painter.setPen(kSecondary);
     const QRectF detailArea(textArea.left(), y, textArea.width(), 200);
     const QRectF detailUsed = painter.boundingRect(detailArea, Qt::TextWordWrap, detail);
@@ -186,19 +186,19 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
   const LevelScale scale = RunLevelScale(run);
   if (const std::string heading = scale.Heading(decimal);
       !heading.empty() && scale.levels == levels) {
-    painter.setFont(PictureFont(12));
+    painter.setFont(PictureFont(13));
     for (const QString& line : QString::fromStdString(heading).split(u'\n')) {
-      painter.drawText(QRectF(left, y, width, 15), Qt::AlignLeft | Qt::AlignVCenter, line);
-      y += 15;
+      painter.drawText(QRectF(left, y, width, 17), Qt::AlignLeft | Qt::AlignVCenter, line);
+      y += 17;
     }
     y += 4;
   }
   // Highest first, in as many columns as it takes to end above `bottom`; where even three
   // do not, every other level (the lines carry their values too).
-  const QFont font = PictureFont(12);
+  const QFont font = PictureFont(13);
   painter.setFont(font);
   const std::vector<std::string> texts = LevelTexts(run, levels, decimal);
-  constexpr double kRow = 15;
+  constexpr double kRow = 17;
   const double room = std::max(kRow, bottom - y);
   std::vector<size_t> shown;
   for (size_t k = levels.size(); k-- > 0;) shown.push_back(k);

@@ -236,7 +236,7 @@ bool ClearOfNeighbours(const Place& place, const std::vector<LinePixels>& pixels
 
 }  // namespace
 
-QFont LevelLabelFont() { return PictureFont(11); }
+QFont LevelLabelFont() { return PictureFont(13); }
 
 std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame, const Run& run,
                                          const std::vector<QString>& texts,

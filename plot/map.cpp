@@ -179,7 +179,7 @@ void PaintInset(QPainter& painter, const Run& run, const Inset& inset, char deci
                               .arg(m < 1000 ? QString::number(std::llround(m))
                                             : QString::fromStdString(SignificantText(m, 2, decimal))
                                                   .replace('E', QStringLiteral("·10^")));
-  const QFont font = PictureFont(12);
+  const QFont font = PictureFont(13);
   const QFontMetricsF metrics(font);
   const QRectF captionBox(inset.box.left() + 1, inset.box.top() + 1,
                           metrics.horizontalAdvance(caption) + 8, metrics.height() + 2);
@@ -256,8 +256,7 @@ void PaintNoLinesNote(QPainter& painter, const Frame& frame, const QString& text
 std::vector<QString> LevelLabelTexts(const Run& run, const std::vector<double>& levels,
                                      char decimal) {
   std::vector<QString> texts;
-  for (const std::string& t :
-       LevelTexts(run, levels, decimal)) {
+  for (const std::string& t : LevelTexts(run, levels, decimal)) {
     texts.push_back(QString::fromStdString(t));
   }
   return texts;

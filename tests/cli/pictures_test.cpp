@@ -105,6 +105,7 @@ struct SvgText {
 struct Svg {
   QSizeF viewBox;
   std::vector<std::vector<QPointF>> polylines;
+  std::vector<std::vector<QPointF>> casings;        // white polylines under the path
   std::vector<std::pair<QPointF, double>> circles;  // centre, radius
   std::vector<QString> texts;
   std::vector<SvgText> placed;  // the same texts with their places
@@ -157,7 +158,8 @@ Svg ReadSvg(const std::string& path) {
         const QStringList xy = pair.split(u',');
         points.push_back(t.map(QPointF(xy.value(0).toDouble(), xy.value(1).toDouble())));
       }
-      svg.polylines.push_back(points);
+      // The path's white casing goes apart from the lines themselves.
+      (strokes.back() == u"#ffffff" ? svg.casings : svg.polylines).push_back(points);
     } else if (xml.name() == u"circle") {
       const QPointF centre(a.value(QLatin1String("cx")).toDouble(),
                            a.value(QLatin1String("cy")).toDouble());
@@ -231,6 +233,9 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
     ASSERT_EQ(svg.polylines.size(), 1u);
     const std::vector<QPointF>& path = svg.polylines.front();
     ASSERT_EQ(path.size(), static_cast<size_t>(points));
+    // On a white casing that keeps it apart from the level lines, in grey as well.
+    ASSERT_EQ(svg.casings.size(), 1u);
+    EXPECT_EQ(svg.casings.front(), path);
     for (int j = 0; j < points; ++j) {
       const QPointF at = frame.ToData(path[j]);
       const double x1 = engine::VarCount > 0 ? engine::Trajectory[j][0] : 0.0;
@@ -323,7 +328,7 @@ struct ReadCase {
   bool labelled = true;      // at least three lines carry their value
   bool ringed = true;        // a level just above the last point's value rings it
   bool logarithmic = false;  // the levels lie 1, 2, 5 × 10ⁿ above the map's least value
-  bool crowded = false;      // lines crowd into slivers (corners, a small ring)
+  bool crowded = false;      // lines crowd (corners, a small ring, long texts between them)
 };
 
 class MapReads : public ::testing::TestWithParam<ReadCase> {
@@ -351,7 +356,7 @@ class MapReads : public ::testing::TestWithParam<ReadCase> {
     std::vector<SvgText> levels;
     for (const SvgText& t : svg_.placed) {
       // The scale's words ("уровни: 3 + …") above the values start with a letter.
-      if (heading > 0 && t.at.x() > area.right() && t.at.y() > heading && t.size == 12 && !t.bold &&
+      if (heading > 0 && t.at.x() > area.right() && t.at.y() > heading && t.size == 13 && !t.bold &&
           !t.text.trimmed().front().isLetter())
         levels.push_back(t);
     }
@@ -456,9 +461,13 @@ TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
   const std::vector<SvgText> legend = LegendLevels();
   std::set<QString> values;
   for (const SvgText& t : legend) values.insert(t.text);
+  // The labels on the lines: texts of the legend's values inside the plot.
+  const QRectF plot = plot::MapArea(kMapSize);
   std::vector<SvgText> labels;
   for (const SvgText& t : svg_.placed) {
-    if (t.size == 11 && values.count(t.text)) labels.push_back(t);
+    if (t.size == 13 && !t.bold && values.count(t.text) &&
+        plot.contains(t.Box().boundingRect().center()))
+      labels.push_back(t);
   }
   std::set<QString> labelled;
   for (const SvgText& t : labels) labelled.insert(t.text);
@@ -481,7 +490,7 @@ TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
   for (const SvgText& t : svg_.placed) {
     bool integer = false;
     t.text.toInt(&integer);
-    if (integer && t.bold && t.size == 12 && area.contains(t.Box().boundingRect())) {
+    if (integer && t.bold && t.size == 13 && area.contains(t.Box().boundingRect())) {
       numbers.push_back(t.Box());
     }
   }
@@ -539,7 +548,8 @@ const ReadCase kReadCases[] = {
      .args = {"--function", "2", "--start", "1", "1", "--low", "0.9999", "0.9999", "--high",
               "1.0001", "1.0001", "--step", "1e-12", "--limit", "3"},
      .says = "3 — последняя точка: предел числа точек",
-     .ringed = false},
+     .ringed = false,
+     .crowded = true},
     {.name = "around_one_within_1e_9",
      .args = {"--function", "2", "--start", "1", "1", "--low", "0.999999999", "0.999999999",
               "--high", "1.000000001", "1.000000001", "--step", "1e-12", "--limit", "5"},
@@ -583,7 +593,7 @@ TEST(MapSvg, ValleyFarBelowTheMapsValuesGetsLogarithmicLevels) {
   ASSERT_TRUE(HasText(svg, QStringLiteral("уровни: 1, 2, 5 ×")));
   std::vector<double> rises;
   for (const SvgText& t : svg.placed) {
-    if (t.size == 12 && t.text.startsWith(u'+')) rises.push_back(t.text.toDouble());
+    if (t.size == 13 && t.text.startsWith(u'+')) rises.push_back(t.text.toDouble());
   }
   ASSERT_GE(rises.size(), 10u);
   for (double v : rises) EXPECT_TRUE(DecadeValue(v, {1, 2, 5})) << v;
