@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPolygonF>
+#include <QRegularExpression>
 #include <QTransform>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -525,6 +526,12 @@ TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
           << label.text.toStdString() << " lies under the search interval's outline";
     }
   }
+}
+
+// The command line's pictures write '.' everywhere: the title, the axes, the legend, the labels.
+TEST_P(MapReads, WritesOneDecimalSeparator) {
+  const QRegularExpression comma(QStringLiteral("\\d,\\d"));
+  for (const QString& t : svg_.texts) EXPECT_FALSE(t.contains(comma)) << t.toStdString();
 }
 
 TEST_P(MapReads, SaysWhatTheRunNeedsSaid) {

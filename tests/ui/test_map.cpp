@@ -466,6 +466,19 @@ class TestMap : public QObject {
       QVERIFY(text.contains(QStringLiteral("итерация 1: шаг 0,75, делений шага 1")));
       QVERIFY(text.contains(QStringLiteral("X = (-0,5; -0,5), U = 1,5")));
       QVERIFY(text.contains(QStringLiteral("точка 1 = (0,250000000000001;")));
+      // The gradients at X; Qt writes the Latin and the ∇ as texts of their own.
+      QVERIFY(text.contains(QStringLiteral("точный ")));
+      QVERIFY(text.contains(QStringLiteral(", разностный ")));
+      // One decimal separator in the picture: the locale's comma, no point between digits in
+      // any of its texts (the title, the header, the axes, the legend, the labels).
+      const QRegularExpression texts(QStringLiteral(">([^<>]*)</text>"));
+      const QRegularExpression point(QStringLiteral("\\d\\.\\d"));
+      int read = 0;
+      for (const QRegularExpressionMatch& m : texts.globalMatch(text)) {
+        ++read;
+        QVERIFY2(!m.captured(1).contains(point), qPrintable(m.captured(1)));
+      }
+      QVERIFY(read > 20);
     } else {
       QImageReader reader(path);
       QCOMPARE(reader.format(), QByteArray("png"));
