@@ -141,9 +141,88 @@ std::string ShortestText(double value, char decimal) {
   return SignificantText(value, digits, decimal);
 }
 
-LevelScale RunLevelScale(const Run& run, int count) {
+namespace {
+
+// Levels `base` + m × 10ⁿ from the decade of the path's lowest rise above the base up to
+// `high`: 1, 2, 5 × 10ⁿ while that gives at most `count` and two, else 1, 3 × 10ⁿ, else 10ⁿ;
+// at most `count` of them, the lowest kept.
+LevelScale LogarithmicScale(L low, L high, L lowestRise, int count) {
   LevelScale scale;
-  if (run.points.empty() || count < 1) return scale;
+  scale.logarithmic = true;
+  scale.base = Drawable(low);
+  const L rise = high - scale.base;
+  const int from = static_cast<int>(std::floor(std::log10(lowestRise)));
+  for (const std::vector<int>& mantissas : std::vector<std::vector<int>>{{1, 2, 5}, {1, 3}, {1}}) {
+    std::vector<std::pair<double, double>> levels;  // level, written
+    for (int n = from; n < 400 && static_cast<int>(levels.size()) <= count + 2; ++n) {
+      for (int m : mantissas) {
+        const L w = Decimal(1, m, n);
+        if (w >= rise) break;
+        const double level = Drawable(scale.base + w);
+        if (level > scale.base && (levels.empty() || level > levels.back().first))
+          levels.emplace_back(level, Drawable(w));
+      }
+      if (Power10(n + 1) >= rise) break;
+    }
+    if (static_cast<int>(levels.size()) <= count + 2 || mantissas.size() == 1) {
+      if (static_cast<int>(levels.size()) > count) levels.resize(count);
+      scale.mantissas = mantissas;
+      for (const auto& [level, written] : levels) {
+        scale.levels.push_back(level);
+        scale.written.push_back(written);
+      }
+      break;
+    }
+  }
+  return scale;
+}
+
+// The multiples of `linear`'s step; where they are long beside the step, written as their
+// distance from a round value amid (low, high).
+LevelScale LinearScale(const Steps& linear, L low, L high) {
+  LevelScale scale;
+  scale.step = Drawable(linear.Step());
+  const L longest = std::max(std::fabs(low), std::fabs(high));
+  L offsetSteps = 0;
+  if (longest / linear.Step() >= 1e4L) {
+    const L power = Power10(static_cast<int>(std::ceil(std::log10(high - low))));
+    const L offset = std::round((low + high) / 2 / power) * power;
+    if (offset != 0) {
+      scale.offset = Drawable(offset);
+      offsetSteps = std::round(offset / linear.Step());
+    }
+  }
+  for (L k = linear.first; k <= linear.last; ++k) {
+    scale.levels.push_back(Drawable(linear.At(k)));
+    scale.written.push_back(Drawable(linear.At(k - offsetSteps)));
+  }
+  return scale;
+}
+
+// Where no level lies between the last point's value and the ring's (RingValue), the
+// roundest value there, written as the scale writes its levels, rings the point.
+void AddRing(LevelScale& scale, const Run& run, const DataRect& extent, double pathHigh) {
+  const RunPoint& end = run.points.back();
+  const std::optional<double> ring =
+      std::isfinite(end.value) ? RingValue(run, extent, end.value, pathHigh) : std::nullopt;
+  if (!ring || std::any_of(scale.levels.begin(), scale.levels.end(),
+                           [&](double v) { return v > end.value && v <= *ring; })) {
+    return;
+  }
+  const L shift = scale.logarithmic ? scale.base : scale.offset.value_or(0);
+  const L written = Roundest(L(end.value) - shift, L(*ring) - shift);
+  const double level = Drawable(shift + written);
+  if (level <= end.value || level > *ring) return;
+  const auto at = std::lower_bound(scale.levels.begin(), scale.levels.end(), level);
+  scale.written.insert(scale.written.begin() + (at - scale.levels.begin()), Drawable(written));
+  scale.levels.insert(at, level);
+  scale.ring = level;
+}
+
+}  // namespace
+
+LevelScale RunLevelScale(const Run& run, int count) {
+  if (run.points.empty() || count < 1) return {};
   const DataRect extent = MapExtent(run);
   const std::vector<double> samples = SampledValues(run, extent);
   double pathLow = std::numeric_limits<double>::infinity(), pathHigh = -pathLow;
@@ -152,9 +231,9 @@ LevelScale RunLevelScale(const Run& run, int count) {
     pathLow = std::min(pathLow, p.value);
     pathHigh = std::max(pathHigh, p.value);
   }
-  if (samples.empty()) return scale;
+  if (samples.empty()) return {};
   const L low = std::min(samples.front(), pathLow), high = std::max(samples.back(), pathHigh);
-  if (!(low < high)) return scale;
+  if (!(low < high)) return {};
 
   const Steps linear = LinearSteps(low, high, count);
   L lowestRise = std::numeric_limits<L>::infinity();
@@ -171,74 +250,9 @@ LevelScale RunLevelScale(const Run& run, int count) {
   const bool logarithmic =
       std::isfinite(lowestRise) && onPath < 3 && lowestRise < (high - low) / 100 &&
       (high - low) >= 20 * (L(pathHigh) - pathLow) && L(pathHigh) - pathLow >= (high - low) * 1e-6L;
-
-  L shift = 0;  // the written numbers are the levels less this
-  if (logarithmic) {
-    scale.logarithmic = true;
-    scale.base = Drawable(low);
-    shift = scale.base;
-    const L rise = high - shift;
-    const int from = static_cast<int>(std::floor(std::log10(lowestRise)));
-    for (const std::vector<int>& mantissas :
-         std::vector<std::vector<int>>{{1, 2, 5}, {1, 3}, {1}}) {
-      std::vector<std::pair<double, double>> levels;  // level, written
-      for (int n = from; n < 400 && static_cast<int>(levels.size()) <= count + 2; ++n) {
-        for (int m : mantissas) {
-          const L w = Decimal(1, m, n);
-          if (w >= rise) break;
-          const double level = Drawable(shift + w);
-          if (level > scale.base && (levels.empty() || level > levels.back().first))
-            levels.emplace_back(level, Drawable(w));
-        }
-        if (Power10(n + 1) >= rise) break;
-      }
-      if (static_cast<int>(levels.size()) <= count + 2 || mantissas.size() == 1) {
-        if (static_cast<int>(levels.size()) > count) levels.resize(count);
-        scale.mantissas = mantissas;
-        for (const auto& [level, written] : levels) {
-          scale.levels.push_back(level);
-          scale.written.push_back(written);
-        }
-        break;
-      }
-    }
-  } else {
-    scale.step = Drawable(linear.Step());
-    // Long numbers beside their step are written as their distance from a round value.
-    const L longest = std::max(std::fabs(low), std::fabs(high));
-    L offsetSteps = 0;
-    if (longest / linear.Step() >= 1e4L) {
-      const L power = Power10(static_cast<int>(std::ceil(std::log10(high - low))));
-      const L offset = std::round((low + high) / 2 / power) * power;
-      if (offset != 0) {
-        scale.offset = Drawable(offset);
-        shift = offset;
-        offsetSteps = std::round(offset / linear.Step());
-      }
-    }
-    for (L k = linear.first; k <= linear.last; ++k) {
-      scale.levels.push_back(Drawable(linear.At(k)));
-      scale.written.push_back(Drawable(linear.At(k - offsetSteps)));
-    }
-  }
-
-  // Where no level lies between the last point's value and the ring's, the roundest value
-  // there rings the point.
-  const RunPoint& end = run.points.back();
-  const std::optional<double> ring =
-      std::isfinite(end.value) ? RingValue(run, extent, end.value, pathHigh) : std::nullopt;
-  if (ring && std::none_of(scale.levels.begin(), scale.levels.end(),
-                           [&](double v) { return v > end.value && v <= *ring; })) {
-    const L written = Roundest(L(end.value) - shift, L(*ring) - shift);
-    const double level = Drawable(shift + written);
-    if (level > end.value && level <= *ring) {
-      const size_t at = static_cast<size_t>(
-          std::lower_bound(scale.levels.begin(), scale.levels.end(), level) - scale.levels.begin());
-      scale.levels.insert(scale.levels.begin() + at, level);
-      scale.written.insert(scale.written.begin() + at, Drawable(written));
-      scale.ring = level;
-    }
-  }
+  LevelScale scale =
+      logarithmic ? LogarithmicScale(low, high, lowestRise, count) : LinearScale(linear, low, high);
+  AddRing(scale, run, extent, pathHigh);
   return scale;
 }
 
