@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include "runtime/picturename.h"
+
 namespace ui {
 
 namespace {
@@ -84,7 +86,7 @@ class MessageBoxes : public Dialogs {
     if (dialog.exec() != QDialog::Accepted) return {};
     QString name = dialog.chosen();
     if (name.isEmpty()) return {};
-    if (QFileInfo(name).suffix().isEmpty())
+    if (runtime::PictureKindOf(name.toStdString()) == runtime::PictureKind::NoExtension)
       name += dialog.selectedNameFilter().contains("svg") ? ".svg" : ".png";
     return name;
   }
@@ -111,8 +113,6 @@ bool InstallQtTranslations() {
 
 void SetDialogs(Dialogs* dialogs) { current = dialogs ? dialogs : &messageBoxes; }
 
-Dialogs& CurrentDialogs() { return *current; }
-
 void ShowError(QWidget* owner, const QString& text) {
   current->show(owner, BoxKind::Error, QString::fromUtf8(kApplicationTitle), text);
 }
@@ -125,16 +125,18 @@ QString AskPictureFile(QWidget* owner, const QString& caption, const QString& su
   QString name =
       current->saveFileName(owner, caption, suggested, QStringLiteral("PNG (*.png);;SVG (*.svg)"));
   if (name.isEmpty()) return name;
-  const QString suffix = QFileInfo(name).suffix();
-  if (suffix.isEmpty()) return name + ".png";
-  if (suffix.compare("png", Qt::CaseInsensitive) != 0 &&
-      suffix.compare("svg", Qt::CaseInsensitive) != 0) {
-    ShowError(owner, QStringLiteral("Расширение «.%1» не поддерживается: рисунок сохраняется "
-                                    "в PNG (.png) или SVG (.svg).")
-                         .arg(suffix));
-    return {};
+  const std::string bytes = name.toStdString();
+  switch (runtime::PictureKindOf(bytes)) {
+    case runtime::PictureKind::NoExtension:
+      return name + ".png";
+    case runtime::PictureKind::Other:
+      ShowError(owner, QStringLiteral("Расширение «.%1» не поддерживается: рисунок сохраняется "
+                                      "в PNG (.png) или SVG (.svg).")
+                           .arg(QString::fromStdString(std::string(runtime::ExtensionOf(bytes)))));
+      return {};
+    default:
+      return name;
   }
-  return name;
 }
 
 }  // namespace ui

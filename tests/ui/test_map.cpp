@@ -440,7 +440,7 @@ class TestMap : public QObject {
       const QString text = QString::fromUtf8(svg.readAll());
       // The title: the function and the settings; the iteration's two lines.
       QVERIFY(text.contains(QString::fromUtf8(engine::FuncText[2])));
-      QVERIFY(text.contains(QStringLiteral("h = 1.5")));
+      QVERIFY(text.contains(QStringLiteral("h = 1,5")));
       QVERIFY(text.contains(QStringLiteral("итерация 1: шаг 0,75, делений шага 1")));
       QVERIFY(text.contains(QStringLiteral("X = (-0,5; -0,5), U = 1,5")));
       QVERIFY(text.contains(QStringLiteral("точка 1 = (0,250000000000001;")));
