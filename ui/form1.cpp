@@ -98,7 +98,7 @@ void TForm1::loadPictures() {
 
 // The results chart, made when the results are first shown: a window that is opened and
 // closed again never pays for it. It lies beneath the results panel's other controls and
-// follows "Старт" in the tab order, as the form would have it.
+// stands between "Старт" and "Назад" in the tab order, as the form would have it.
 ObjectiveChart* TForm1::chart() {
   if (chart_) return chart_;
   chart_ = new ObjectiveChart(ui_->Panel6);
@@ -114,10 +114,20 @@ ObjectiveChart* TForm1::chart() {
   return chart_;
 }
 
+namespace {
+
+// `handler` of `form` runs, inside the guard, whenever `sender` emits `signal`.
+template <class Sender, class Signal>
+void On(TForm1* form, Sender* sender, Signal signal, void (TForm1::*handler)()) {
+  QObject::connect(sender, signal, form,
+                   [form, handler] { ui::Guard(form, [&] { (form->*handler)(); }); });
+}
+
+}  // namespace
+
 void TForm1::connectHandlers() {
   const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-    connect(sender, signal, this,
-            [this, handler] { ui::Guard(this, [&] { (this->*handler)(); }); });
+    On(this, sender, signal, handler);
   };
   on(ui_->Start, &QPushButton::clicked, &TForm1::StartClick);
   on(ui_->UD, &UpDown::clicked, &TForm1::UDClick);
@@ -144,13 +154,9 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::connectChart() {
-  const auto on = [this](auto signal, void (TForm1::*handler)()) {
-    connect(chart_, signal, this,
-            [this, handler] { ui::Guard(this, [&] { (this->*handler)(); }); });
-  };
-  on(&ObjectiveChart::mapRequested, &TForm1::MapActionClick);
-  on(&ObjectiveChart::saveRequested, &TForm1::SaveChartActionClick);
-  on(&ObjectiveChart::copyRequested, &TForm1::CopyPointsActionClick);
+  On(this, chart_, &ObjectiveChart::mapRequested, &TForm1::MapActionClick);
+  On(this, chart_, &ObjectiveChart::saveRequested, &TForm1::SaveChartActionClick);
+  On(this, chart_, &ObjectiveChart::copyRequested, &TForm1::CopyPointsActionClick);
   // Shift+F10 opens the chart's menu as the Menu key does.
   auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), chart_);
   menuKey->setObjectName("ChartMenuShortcut");
