@@ -262,13 +262,15 @@ std::vector<double> RunLevels(const Run& run, int count) {
 
 std::string LevelScale::Heading(char decimal) const {
   if (logarithmic) {
+    // "1, 2, 5 × 10ⁿ", "1, 3 × 10ⁿ", or "10ⁿ" alone.
     std::string text = "уровни: ";
-    for (size_t k = 0; k < mantissas.size(); ++k) {
-      if (k > 0) text += ", ";
-      text += std::to_string(mantissas[k]);
+    if (mantissas.size() > 1) {
+      for (size_t k = 0; k < mantissas.size(); ++k) {
+        text += (k > 0 ? ", " : "") + std::to_string(mantissas[k]);
+      }
+      text += " × ";
     }
-    text += mantissas.size() == 1 && mantissas[0] == 1 ? "" : " ×";
-    return text + " 10ⁿ\nнад минимумом U ≈ " + SignificantText(base, 3, decimal);
+    return text + "10ⁿ\nнад минимумом U ≈ " + SignificantText(base, 3, decimal);
   }
   if (offset) return "уровни: " + ShortestText(*offset, decimal) + " + …";
   return {};

@@ -31,14 +31,14 @@ namespace plot {
 // step (a narrow range round 3), their distance from `offset`, a round value amid them
 // ("-0.0002", "0", "+0.0002" under "3 + …").
 struct LevelScale {
-  std::vector<double> levels;   // increasing, at most `count` plus the ring
-  std::vector<double> written;  // the number written for each level
-  double step = 0;              // linear: every level but the ring a multiple of it
+  std::vector<double> levels{};   // increasing, at most `count` plus the ring
+  std::vector<double> written{};  // the number written for each level
+  double step = 0;                // linear: every level but the ring a multiple of it
   bool logarithmic = false;
-  double base = 0;               // logarithmic: the levels lie this much above it
-  std::vector<int> mantissas;    // logarithmic: the m of m × 10ⁿ
-  std::optional<double> ring;    // the added level round the last point
-  std::optional<double> offset;  // linear: texts written as the distance from it
+  double base = 0;                 // logarithmic: the levels lie this much above it
+  std::vector<int> mantissas{};    // logarithmic: the m of m × 10ⁿ
+  std::optional<double> ring{};    // the added level round the last point
+  std::optional<double> offset{};  // linear: texts written as the distance from it
 
   // The key's words on the scale, empty for plain levels: "уровни: 1, 2, 5 × 10ⁿ" and on a
   // line of its own "над минимумом U ≈ 0.0145", or "уровни: 3 + …"; with `decimal` for '.'.
