@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "plot/frame.h"
 #include "plot/levellines.h"
 #include "plot/mapticks.h"
+#include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 
 namespace plot {
@@ -134,10 +134,15 @@ Steps LinearSteps(L low, L high, int count) {
 
 std::string ShortestText(double value, char decimal) {
   int digits = 1;
-  while (digits < 17 &&
-         std::strtod(SignificantText(value, digits, '.').c_str(), nullptr) != value) {
-    ++digits;
-  }
+  // Read back by the program's own reader: strtod would follow the locale's separator.
+  const auto readsBack = [&](int d) {
+    try {
+      return runtime::StrToDouble(SignificantText(value, d, '.'), '.') == value;
+    } catch (const runtime::Exception&) {  // not a number it reads (an infinity)
+      return false;
+    }
+  };
+  while (digits < 17 && !readsBack(digits)) ++digits;
   return SignificantText(value, digits, decimal);
 }
 

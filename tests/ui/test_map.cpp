@@ -31,6 +31,7 @@
 
 #include "engine/run.h"
 #include "formtest.h"
+#include "plot/maplevels.h"
 #include "plot/markers.h"
 #include "plot/path.h"
 #include "plot/style.h"
@@ -356,6 +357,11 @@ class TestMap : public QObject {
       const QString description = w->accessibleDescription();
       QVERIFY2(description.contains(QRegularExpression(QStringLiteral("^[А-Я][а-яё]"))),
                qPrintable(w->objectName() + ": " + description));
+    }
+    // The levels read as round in the window's comma locale too: "1,2", not "1,2000000000000002".
+    const engine::Run& run = *map->view()->run();
+    for (const std::string& text : plot::LevelTexts(run, plot::RunLevels(run), ',')) {
+      QVERIFY2(text.size() <= 5, text.c_str());
     }
     // The picture says what it shows: the function, the levels, the path and why it stopped.
     const QString picture = map->view()->accessibleDescription();
