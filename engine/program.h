@@ -39,7 +39,9 @@ class Program {
   // The top two values of the stack are kept apart from the rest (t and u), so that
   // only a third value goes to memory: Set* starts an empty stack, Push* moves t to u,
   // Spill moves u to memory before a push onto two values, Restore takes it back after an
-  // operation that leaves two or more.
+  // operation that leaves two or more. Run reads the codes by their ranges, in this order: the
+  // moves to Store, Neg, the operations on t and u (Add to Max), those with a variable, those
+  // with a constant, then those on t alone.
   enum class Code : std::uint8_t {
     SetConst,
     SetVar,
@@ -76,6 +78,12 @@ class Program {
     std::int32_t arg;  // variable, constant, slot, exponent or Op of a function
   };
   class Compiler;
+  // Run's steps: an instruction that moves a value (Set*, Push*, Spill, Restore, Store), an
+  // operation on two values and one on the top value, checked as formula_ops.h says.
+  struct Registers;
+  static void Move(const Instruction& in, Registers& r);
+  static long double Binary(Code code, long double a, long double b);
+  static long double Unary(const Instruction& in, long double a);
   // The memory of one run beyond t and u: the spilled stack, then the slots.
   class Scratch {
    public:
