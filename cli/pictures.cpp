@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPainter>
 #include <stdexcept>
 #include <vector>
@@ -63,7 +64,8 @@ std::string Drawn(const plot::Run& run, const Picture& picture) {
     return plot::EncodePicture(
         svg, size,
         [&](QPainter& painter, QSize s) {
-          map ? plot::PaintMap(painter, run, s) : plot::PaintValues(painter, run, s);
+          map ? plot::PaintMap(painter, run, s, '.')
+              : plot::PaintValues(painter, run, s, QLocale::c());
         },
         QStringLiteral("minimizer-cli ") + QString::fromLatin1(option));
   } catch (const plot::PictureError& e) {
@@ -85,15 +87,6 @@ void Write(const plot::Run& run, const std::vector<Picture>& pictures) {
   } catch (const runtime::EWriteError& e) {
     throw WriteError("'" + e.name() + "': " + e.reason());
   }
-}
-
-void WritePictures(const Options& options, const plot::Run& run) {
-  std::vector<Picture> pictures;
-  if (!options.mapPath.empty()) pictures.push_back({.chart = Chart::Map, .path = options.mapPath});
-  if (!options.valuesPath.empty()) {
-    pictures.push_back({.chart = Chart::Values, .path = options.valuesPath});
-  }
-  Write(run, pictures);
 }
 
 }  // namespace cli::pictures

@@ -9,6 +9,7 @@
 
 #include "engine/formula_error.h"
 #include "engine/formula_ops.h"
+#include "engine/functions.h"
 #include "runtime/conversions.h"
 
 namespace engine {
@@ -488,7 +489,9 @@ class Parser {
     if (name[0] == 'x' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
       throw FormulaError(t.position, "переменной " + Quoted(name) + " нет: переменные — x1 и x2.");
     }
-    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'd') return e_.Const(name[0] - 'a' + 1);
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'd') {
+      return e_.Const(CubicCoefficients[name[0] - 'a']);
+    }
     if (name == "pi") return e_.Const(kPi);
     if (name == "e") return e_.Const(kE);
     for (const FunctionName& f : kFunctions) {

@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{.name = "leading_separator", .text = ".25*x1", .x1 = 4, .expected = 1},
         ValueCase{.name = "exponent_plus", .text = "x1*1e+2", .x1 = 3, .expected = 300},
         ValueCase{.name = "lg", .text = "lg(x1)", .x1 = 1000, .expected = 3},
+        // The letters a to d are the cubic's coefficients A to D.
+        ValueCase{.name = "cubic_coefficients",
+                  .text = "1000*a+100*b+10*c+d*x1",
+                  .x1 = 1,
+                  .expected = 1234},
         ValueCase{.name = "ln_of_e", .text = "ln(e*x1)", .x1 = 1, .expected = 1, .ulps = 1},
         ValueCase{.name = "sqrt",
                   .text = "sqrt(x1)",
