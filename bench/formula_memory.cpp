@@ -76,18 +76,10 @@ class Silent : public ui::Dialogs {
   void show(QWidget*, ui::BoxKind, const QString&, const QString&) override {}
 };
 
-QtMessageHandler standardHandler = nullptr;
-
-void QuietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
-  if (standardHandler) standardHandler(type, context, message);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  standardHandler = qInstallMessageHandler(QuietPlatform);
   QApplication application(argc, argv);
   Silent silent;
   ui::SetDialogs(&silent);

@@ -187,65 +187,31 @@ struct Program::Registers {
 
 void Program::Move(const Instruction& in, Registers& r) {
   switch (in.code) {
-    case Code::SetConst:
-      r.t = r.k[in.arg];
-      break;
-    case Code::SetVar:
-      r.t = r.v[in.arg];
-      break;
-    case Code::SetSlot:
-      r.t = r.slot[in.arg];
-      break;
-    case Code::PushConst:
-      r.u = r.t;
-      r.t = r.k[in.arg];
-      break;
-    case Code::PushVar:
-      r.u = r.t;
-      r.t = r.v[in.arg];
-      break;
-    case Code::PushSlot:
-      r.u = r.t;
-      r.t = r.slot[in.arg];
-      break;
     case Code::Spill:
       r.s[r.sp++] = r.u;
-      break;
+      return;
     case Code::Restore:
       r.u = r.s[--r.sp];
-      break;
-    default:  // Store
+      return;
+    case Code::Store:
       r.slot[in.arg] = r.t;
+      return;
+    default:
       break;
   }
+  // Set* or Push*, each of a constant, a variable or a slot.
+  const int source = (static_cast<int>(in.code) - static_cast<int>(Code::SetConst)) % 3;
+  if (in.code >= Code::PushConst) r.u = r.t;
+  r.t = source == 0 ? r.k[in.arg] : source == 1 ? r.v[in.arg] : r.slot[in.arg];
 }
 
 long double Program::Binary(Code code, long double a, long double b) {
   namespace ops = formula_ops;
-  switch (code) {
-    case Code::Add:
-    case Code::AddVar:
-    case Code::AddConst:
-      return ops::Add(a, b);
-    case Code::Sub:
-    case Code::SubVar:
-    case Code::SubConst:
-      return ops::Subtract(a, b);
-    case Code::Mul:
-    case Code::MulVar:
-    case Code::MulConst:
-      return ops::Multiply(a, b);
-    case Code::Div:
-    case Code::DivVar:
-    case Code::DivConst:
-      return ops::Divide(a, b);
-    case Code::Pow:
-      return ops::Power(a, b);
-    case Code::Min:
-      return ops::Minimum(a, b);
-    default:  // Max
-      return ops::Maximum(a, b);
-  }
+  // In the order of the codes Add to Max.
+  static constexpr long double (*kOperations[])(long double, long double) = {
+      ops::Add, ops::Subtract, ops::Multiply, ops::Divide, ops::Power, ops::Minimum, ops::Maximum,
+  };
+  return kOperations[static_cast<int>(code) - static_cast<int>(Code::Add)](a, b);
 }
 
 long double Program::Unary(const Instruction& in, long double a) {
@@ -273,10 +239,11 @@ long double Program::Run(const Vector& x, long double* first) const {
       Move(in, r);
     } else if (in.code >= Code::Add && in.code <= Code::Max) {
       r.t = Binary(in.code, r.u, r.t);
-    } else if (in.code >= Code::AddVar && in.code <= Code::DivVar) {
-      r.t = Binary(in.code, r.t, r.v[in.arg]);
-    } else if (in.code >= Code::AddConst && in.code <= Code::DivConst) {
-      r.t = Binary(in.code, r.t, r.k[in.arg]);
+    } else if (in.code >= Code::AddVar && in.code <= Code::DivConst) {
+      // The four with a variable, then the four with a constant, in the order Add to Div.
+      const int k = static_cast<int>(in.code) - static_cast<int>(Code::AddVar);
+      const Code op = static_cast<Code>(static_cast<int>(Code::Add) + k % 4);
+      r.t = Binary(op, r.t, k < 4 ? r.v[in.arg] : r.k[in.arg]);
     } else {
       r.t = Unary(in, r.t);
     }
