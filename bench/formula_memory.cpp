@@ -62,7 +62,7 @@ Growth GrowthPerRun(const std::function<void(int)>& run) {
 }
 
 void Print(const char* what, Growth g) {
-  std::printf("  %-40s %8.2f %8.2f\n", what, g.resident, g.heap);
+  std::printf("  %-44s %8.2f %8.2f\n", what, g.resident, g.heap);
 }
 
 std::string Formula(int i, bool fresh) {
@@ -80,6 +80,9 @@ class Silent : public ui::Dialogs {
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform's notices at every show would bury the figures.
+  if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+    qputenv("QT_LOGGING_RULES", "*.warning=false");
   QApplication application(argc, argv);
   Silent silent;
   ui::SetDialogs(&silent);
