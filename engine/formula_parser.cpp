@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/formula_parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -121,6 +122,30 @@ std::string Excerpt(const std::string& text) {
   return text.substr(0, kHead) + "…" + text.substr(text.size() - kTail);
 }
 
+// Whether a number's text (digits, the separator, an exponent, as Tokenizer reads them) is below
+// 1 in magnitude, 0 included: beyond the range it can only be below it.
+bool BelowRange(const std::string& text) {
+  const size_t e = text.find_first_of("eE");
+  const std::string mantissa = text.substr(0, e);
+  const size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string::npos) return true;
+  const size_t point = std::min(mantissa.find_first_not_of("0123456789"), mantissa.size());
+  // The decimal exponent of the first significant digit.
+  long exponent =
+      first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
+  if (e != std::string::npos) {
+    const bool negative = text[e + 1] == '-';
+    long written = 0;
+    for (size_t k = e + 1; k < text.size(); ++k) {
+      if (text[k] >= '0' && text[k] <= '9' && written < 1000000) {
+        written = written * 10 + (text[k] - '0');
+      }
+    }
+    exponent += negative ? -written : written;
+  }
+  return exponent < 0;
+}
+
 // The tokens of a text up to the first unreadable character, which ends the list as an Error
 // token (so that an error earlier in the text is reported first), else with End.
 class Tokenizer {
@@ -186,8 +211,11 @@ class Tokenizer {
     try {
       value = runtime::StrToFloat(text, separator_);
     } catch (const runtime::EConvertError&) {
-      Error(i_, "число " + Quoted(Excerpt(text)) + " вне допустимого диапазона.");
-      return false;
+      // Below the range a number is 0, as an underflow is everywhere; only above it is refused.
+      if (!BelowRange(text)) {
+        Error(i_, "число " + Quoted(Excerpt(text)) + " вне допустимого диапазона.");
+        return false;
+      }
     }
     tokens_.push_back({Tok::Number, static_cast<int>(i_ + 1), text, value});
     i_ = j;
