@@ -122,30 +122,6 @@ std::string Excerpt(const std::string& text) {
   return text.substr(0, kHead) + "…" + text.substr(text.size() - kTail);
 }
 
-// Whether a number's text (digits, the separator, an exponent, as Tokenizer reads them) is below
-// 1 in magnitude, 0 included: beyond the range it can only be below it.
-bool BelowRange(const std::string& text) {
-  const size_t e = text.find_first_of("eE");
-  const std::string mantissa = text.substr(0, e);
-  const size_t first = mantissa.find_first_of("123456789");
-  if (first == std::string::npos) return true;
-  const size_t point = std::min(mantissa.find_first_not_of("0123456789"), mantissa.size());
-  // The decimal exponent of the first significant digit.
-  long exponent =
-      first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
-  if (e != std::string::npos) {
-    const bool negative = text[e + 1] == '-';
-    long written = 0;
-    for (size_t k = e + 1; k < text.size(); ++k) {
-      if (text[k] >= '0' && text[k] <= '9' && written < 1000000) {
-        written = written * 10 + (text[k] - '0');
-      }
-    }
-    exponent += negative ? -written : written;
-  }
-  return exponent < 0;
-}
-
 // The tokens of a text up to the first unreadable character, which ends the list as an Error
 // token (so that an error earlier in the text is reported first), else with End.
 class Tokenizer {
@@ -186,6 +162,18 @@ class Tokenizer {
     tokens_.push_back({Tok::Error, static_cast<int>(k + 1), reason});
   }
 
+  // A number whose negative exponent is too long for the number reader, and so far below the
+  // extended range that its digits cannot bring it back: zero, as every other underflow.
+  static bool BelowTheRange(const std::string& text) {
+    const size_t e = text.find_first_of("eE");
+    if (e == std::string::npos || e + 1 >= text.size() || text[e + 1] != '-') return false;
+    const size_t whole = std::min(text.find_first_not_of("0123456789"), e);
+    long long exponent = 0;
+    for (size_t k = e + 2; k < text.size() && exponent < 1000000; ++k)
+      exponent = exponent * 10 + (text[k] - '0');
+    return exponent > 4952 + static_cast<long long>(whole);
+  }
+
   // False where the number is refused (its Error token ends the list).
   bool Number() {
     size_t j = i_;
@@ -211,8 +199,7 @@ class Tokenizer {
     try {
       value = runtime::StrToFloat(text, separator_);
     } catch (const runtime::EConvertError&) {
-      // Below the range a number is 0, as an underflow is everywhere; only above it is refused.
-      if (!BelowRange(text)) {
+      if (!BelowTheRange(text)) {
         Error(i_, "число " + Quoted(Excerpt(text)) + " вне допустимого диапазона.");
         return false;
       }

@@ -28,7 +28,7 @@ double LegendEntry(QPainter& painter, double left, double top, double width,
 // point is named by why the run stopped (LastPointText). Returns the bottom of what it drew.
 double PaintMapLegend(QPainter& painter, const Run& run, double left, double top, double width,
                       const std::vector<double>& levels, const std::vector<QColor>& colors,
-                      char decimal = '.', double bottom = 0);
+                      char decimal, double bottom = 0);
 
 // The legend's name of the last point: "N — минимум" only when the tolerance stopped the run;
 // otherwise "N — последняя точка: " and why (the point limit, the full store, a step that no

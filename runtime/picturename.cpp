@@ -30,7 +30,10 @@ PictureKind PictureKindOf(std::string_view path) {
 }
 
 std::string NotAPictureText(std::string_view path) {
-  return "'" + std::string(path) + "' is neither a .png nor an .svg file";
+  std::string text = "'";
+  text.append(path);
+  text.append("' is neither a .png nor an .svg file");
+  return text;
 }
 
 }  // namespace runtime
