@@ -30,7 +30,10 @@ class Program {
   // The same values as Run, rounded to double, by the fused program without Run's checks
   // (program_fast.cpp): false where a value became infinite or NaN, and then only Run can
   // say what the point's value or fault is.
-  bool RunFast(const Vector& x, double& last, double* first = nullptr) const;
+  bool RunFast(const Vector& x, double& last, double* first = nullptr) const {
+    if (fusedMemory_) return RunFastWithMemory(x, last, first);
+    return RunFused(fusedCode_, x.data(), nullptr, nullptr, last, first);
+  }
 
   int results() const { return results_; }
   int size() const { return static_cast<int>(code_.size()); }
@@ -107,10 +110,16 @@ class Program {
   // Builds fused_ from code_.
   void Fuse();
   // RunFast for a program that spills or keeps slots.
-  [[gnu::noinline]] bool RunFastWithMemory(const Vector& x, double& last, double* first) const;
+  bool RunFastWithMemory(const Vector& x, double& last, double* first) const;
+  // The fused instructions at code to their end, with memory beyond t and u at s (the spilled
+  // stack) and slot.
+  static bool RunFused(const void* code, const double* v, long double* s, long double* slot,
+                       double& last, double* first);
 
   std::vector<Instruction> code_;
   std::shared_ptr<const Fused> fused_;
+  const void* fusedCode_ = nullptr;  // fused_'s instructions
+  bool fusedMemory_ = false;         // some fused instruction spills or keeps a slot
   std::vector<long double> constants_;
   int depth_ = 0;  // values on the stack at most, t and u included
   int slots_ = 0;

@@ -202,10 +202,6 @@ bool StackAction(const FusedInstruction& in, Action& action) {
 
 struct Program::Fused {
   std::vector<FusedInstruction> code;
-  bool memory = false;  // some instruction spills or keeps a slot
-
-  static bool Run(const FusedInstruction* in, const double* v, long double* s, long double* slot,
-                  double& last, double* first);
 };
 
 void Program::Fuse() {
@@ -321,29 +317,23 @@ void Program::Fuse() {
     out.push_back(next);
   }
   out.push_back(other(Other::End));
+  fusedMemory_ = false;
   for (const FusedInstruction& f : out) {
-    fused->memory |= f.code == OtherCode(Other::Spill) || f.code == OtherCode(Other::Store) ||
-                     (f.IsLeaf() && f.leaf() == Leaf::Slot);
+    fusedMemory_ |= f.code == OtherCode(Other::Spill) || f.code == OtherCode(Other::Store) ||
+                    (f.IsLeaf() && f.leaf() == Leaf::Slot);
   }
+  fusedCode_ = out.data();
   fused_ = std::move(fused);
-}
-
-bool Program::RunFast(const Vector& x, double& last, double* first) const {
-  if (!fused_->memory) {
-    return Fused::Run(fused_->code.data(), x.data(), nullptr, nullptr, last, first);
-  }
-  return RunFastWithMemory(x, last, first);
 }
 
 bool Program::RunFastWithMemory(const Vector& x, double& last, double* first) const {
   Scratch scratch(*this);
-  return Fused::Run(fused_->code.data(), x.data(), scratch.stack(), scratch.slot(), last, first);
+  return RunFused(fusedCode_, x.data(), scratch.stack(), scratch.slot(), last, first);
 }
 
-// The fused program from in to its End, with memory beyond t and u at s (the spilled stack)
-// and slot.
-bool Program::Fused::Run(const FusedInstruction* in, const double* v, long double* s,
-                         long double* const slot, double& last, double* first) {
+bool Program::RunFused(const void* code, const double* v, long double* s, long double* slot,
+                       double& last, double* first) {
+  const auto* in = static_cast<const FusedInstruction*>(code);
   namespace ops = formula_ops;
   long double t = 0.0L;
   long double u = 0.0L;
@@ -354,7 +344,7 @@ bool Program::Fused::Run(const FusedInstruction* in, const double* v, long doubl
     stored = static_cast<double>(value);
     return (std::bit_cast<std::uint64_t>(stored) & kExponent) != kExponent;
   };
-  for (;; ++in) {
+  for (; in->code != OtherCode(Other::End); ++in) {
     switch (in->code) {
 #define ENGINE_LEAF(A, L)                                                        \
   case LeafCode(Action::A, Leaf::L):                                             \
@@ -437,12 +427,11 @@ bool Program::Fused::Run(const FusedInstruction* in, const double* v, long doubl
         if (!watch(t)) return false;
         t = FunctionValue(static_cast<Op>(in->i), t);
         break;
-      case OtherCode(Other::End):
-        return (!first || round(u, *first)) && round(t, last);
       default:
         __builtin_unreachable();  // Fuse makes no other code
     }
   }
+  return (!first || round(u, *first)) && round(t, last);
 }
 
 }  // namespace engine
