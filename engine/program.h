@@ -31,8 +31,8 @@ class Program {
   // (program_fast.cpp): false where a value became infinite or NaN, and then only Run can
   // say what the point's value or fault is.
   bool RunFast(const Vector& x, double& last, double* first = nullptr) const {
-    if (fusedMemory_) return RunFastWithMemory(x, last, first);
-    return RunFused(fusedCode_, x.data(), nullptr, nullptr, last, first);
+    if (fusedPlain_) return RunPlain(fusedCode_, x.data(), last, first);
+    return RunFastWithMemory(x, last, first);
   }
 
   int results() const { return results_; }
@@ -109,17 +109,20 @@ class Program {
   struct Fused;  // program_fast.cpp
   // Builds fused_ from code_.
   void Fuse();
-  // RunFast for a program that spills or keeps slots.
+  // RunFast for a program that spills, keeps slots or calls the library.
   bool RunFastWithMemory(const Vector& x, double& last, double* first) const;
   // The fused instructions at code to their end, with memory beyond t and u at s (the spilled
   // stack) and slot.
   static bool RunFused(const void* code, const double* v, long double* s, long double* slot,
                        double& last, double* first);
+  // The same for instructions without memory, powers or functions.
+  static bool RunPlain(const void* code, const double* v, double& last, double* first);
 
   std::vector<Instruction> code_;
   std::shared_ptr<const Fused> fused_;
   const void* fusedCode_ = nullptr;  // fused_'s instructions
   bool fusedMemory_ = false;         // some fused instruction spills or keeps a slot
+  bool fusedPlain_ = false;          // no memory, no power, no function
   std::vector<long double> constants_;
   int depth_ = 0;  // values on the stack at most, t and u included
   int slots_ = 0;

@@ -318,22 +318,31 @@ void Program::Fuse() {
   }
   out.push_back(other(Other::End));
   fusedMemory_ = false;
+  bool calls = false;
   for (const FusedInstruction& f : out) {
     fusedMemory_ |= f.code == OtherCode(Other::Spill) || f.code == OtherCode(Other::Store) ||
                     (f.IsLeaf() && f.leaf() == Leaf::Slot);
+    calls |= f.code == OtherCode(Other::Pow) || f.code == OtherCode(Other::Function);
   }
+  fusedPlain_ = !fusedMemory_ && !calls;
   fusedCode_ = out.data();
   fused_ = std::move(fused);
 }
 
 bool Program::RunFastWithMemory(const Vector& x, double& last, double* first) const {
+  if (!fusedMemory_) return RunFused(fusedCode_, x.data(), nullptr, nullptr, last, first);
   Scratch scratch(*this);
   return RunFused(fusedCode_, x.data(), scratch.stack(), scratch.slot(), last, first);
 }
 
-bool Program::RunFused(const void* code, const double* v, long double* s, long double* slot,
-                       double& last, double* first) {
-  const auto* in = static_cast<const FusedInstruction*>(code);
+namespace {
+
+// The fused instructions from in to their End, with memory beyond t and u at s (the spilled
+// stack) and slot. kCalls: whether a power or a function may occur, which calls the library
+// (without, the loop keeps its registers without saving them).
+template <bool kCalls>
+bool Execute(const FusedInstruction* in, const double* v, long double* s, long double* slot,
+             double& last, double* first) {
   namespace ops = formula_ops;
   long double t = 0.0L;
   long double u = 0.0L;
@@ -394,6 +403,7 @@ bool Program::RunFused(const void* code, const double* v, long double* s, long d
         t = u / t;
         break;
       case OtherCode(Other::Pow):
+        if constexpr (!kCalls) __builtin_unreachable();
         if (!watch(u) || !watch(t)) return false;
         t = std::pow(u, t);
         break;
@@ -424,6 +434,7 @@ bool Program::RunFused(const void* code, const double* v, long double* s, long d
         }
         break;
       case OtherCode(Other::Function):
+        if constexpr (!kCalls) __builtin_unreachable();
         if (!watch(t)) return false;
         t = FunctionValue(static_cast<Op>(in->i), t);
         break;
@@ -432,6 +443,18 @@ bool Program::RunFused(const void* code, const double* v, long double* s, long d
     }
   }
   return (!first || round(u, *first)) && round(t, last);
+}
+
+}  // namespace
+
+bool Program::RunFused(const void* code, const double* v, long double* s, long double* slot,
+                       double& last, double* first) {
+  return Execute<true>(static_cast<const FusedInstruction*>(code), v, s, slot, last, first);
+}
+
+bool Program::RunPlain(const void* code, const double* v, double& last, double* first) {
+  return Execute<false>(static_cast<const FusedInstruction*>(code), v, nullptr, nullptr, last,
+                        first);
 }
 
 }  // namespace engine
