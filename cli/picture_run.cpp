@@ -91,22 +91,19 @@ FlatRun::FlatRun(const engine::Run& run, const std::string& mapPath, const std::
 }
 
 engine::Run Unflatten(const MinimizerPictureRun& f) {
-  engine::Run run{.function = f.formula ? engine::Function::Typed(f.formula, '.')
-                                        : engine::Function(f.function),
-                  .varCount = f.var_count,
-                  .start = Plane(f.start),
-                  .low = Plane(f.low),
-                  .high = Plane(f.high),
-                  .stepFactor = f.step_factor,
-                  .trialStep = f.trial_step,
-                  .tolerance = f.tolerance,
-                  .pointLimit = f.point_limit,
-                  .checkRange = f.check_range != 0,
-                  .points = {},
-                  .inRange = f.in_range != 0,
-                  .outside = std::nullopt,
-                  .stop = static_cast<engine::StopReason>(f.stop),
-                  .iterations = {}};
+  engine::Run run;
+  run.function = f.formula ? engine::Function::Typed(f.formula, '.') : engine::Function(f.function);
+  run.varCount = f.var_count;
+  run.start = Plane(f.start);
+  run.low = Plane(f.low);
+  run.high = Plane(f.high);
+  run.stepFactor = f.step_factor;
+  run.trialStep = f.trial_step;
+  run.tolerance = f.tolerance;
+  run.pointLimit = f.point_limit;
+  run.checkRange = f.check_range != 0;
+  run.inRange = f.in_range != 0;
+  run.stop = static_cast<engine::StopReason>(f.stop);
   for (int j = 0; j < f.point_count; ++j) {
     run.points.push_back({Plane(f.points[j].x), f.points[j].value});
   }

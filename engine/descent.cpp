@@ -40,6 +40,10 @@ long double ValueOrZero(const Function& function, const Vector& point) {
 
 void SetWarningHandler(WarningHandler handler) { warningHandler = std::move(handler); }
 
+WarningHandler ReplaceWarningHandler(WarningHandler handler) {
+  return std::exchange(warningHandler, std::move(handler));
+}
+
 const char* StopName(StopReason reason) {
   switch (reason) {
     case StopReason::Tolerance:
@@ -52,6 +56,14 @@ const char* StopName(StopReason reason) {
       return "store_full";
     case StopReason::Stalled:
       return "stalled";
+    case StopReason::Hessian:
+      return "hessian";
+    case StopReason::InvalidOp:
+      return "invalid_op";
+    case StopReason::ZeroDivide:
+      return "zero_divide";
+    case StopReason::Overflow:
+      return "overflow";
   }
   return "";
 }

@@ -45,6 +45,7 @@ extern double GradNorm;
 inline constexpr const char* StoreFullWarning = "Предел превышен ...точек более 100 ..измените шаг";
 using WarningHandler = std::function<void(const std::string&)>;
 void SetWarningHandler(WarningHandler handler);
+WarningHandler ReplaceWarningHandler(WarningHandler handler);  // returns the one it replaces
 
 // What one iteration did, for a student checking a hand calculation and for the map of the
 // run. The record of the last run is kept until the next one; an iteration cut short by a
@@ -98,9 +99,22 @@ extern IterationLog Iterations;
 
 // Why the last run ended. When several rules hold at the same move the first of this list
 // names it: the full store, the interval, the tolerance, the point limit.
-enum class StopReason { Tolerance, Range, Limit, StoreFull, Stalled };
+// Stalled: no trial the rule allows moves X; Hessian: Newton's H is not positive definite;
+// the last three: the floating-point fault that ended the run.
+enum class StopReason {
+  Tolerance,
+  Range,
+  Limit,
+  StoreFull,
+  Stalled,
+  Hessian,
+  InvalidOp,
+  ZeroDivide,
+  Overflow
+};
 extern StopReason Stop;
-// "tolerance", "range", "limit", "store_full", "stalled"
+// "tolerance", "range", "limit", "store_full", "stalled", "hessian", "invalid_op",
+// "zero_divide", "overflow"
 const char* StopName(StopReason reason);
 
 // Whether a point limit ends the run at `move`: the limit equals the move number (-1 is no

@@ -33,21 +33,11 @@ int Run::RejectedFrom() const {
 std::string Run::FunctionText() const { return function.text(); }
 
 Run RecordRun(const Function& function) {
-  Run run{.function = function,
-          .varCount = VarCount,
-          .start = {StartPoint[0], StartPoint[1]},
-          .low = {RangeLow[0], RangeLow[1]},
-          .high = {RangeHigh[0], RangeHigh[1]},
-          .stepFactor = StepFactor,
-          .trialStep = TrialStep,
-          .tolerance = Tolerance,
-          .pointLimit = PointLimit,
-          .checkRange = CheckRange,
-          .points = {},
-          .inRange = InRange,
-          .outside = std::nullopt,
-          .stop = Stop,
-          .iterations = Iterations};
+  Run run;
+  static_cast<Problem&>(run) = ModuleProblem(function);
+  run.inRange = InRange;
+  run.stop = Stop;
+  run.iterations = Iterations;
   const int stored = std::min(LastPoint, static_cast<int>(Trajectory.size()) - 1);
   for (int j = 0; j <= stored; ++j) {
     const TrajectoryPoint& p = Trajectory[j];

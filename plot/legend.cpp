@@ -63,6 +63,14 @@ QString LastPointText(const Run& run) {
       return QStringLiteral("%1 — последняя точка: хранилище заполнено").arg(last);
     case engine::StopReason::Stalled:
       return QStringLiteral("%1 — последняя точка: шаг больше не уменьшает U").arg(last);
+    case engine::StopReason::Hessian:
+      return QStringLiteral("%1 — последняя точка: гессиан не положительно определён").arg(last);
+    case engine::StopReason::InvalidOp:
+    case engine::StopReason::ZeroDivide:
+    case engine::StopReason::Overflow:
+      return QStringLiteral("%1 — последняя точка: %2")
+          .arg(last)
+          .arg(QString::fromStdString(run.faultMessage));
     case engine::StopReason::Range:
       break;
   }
