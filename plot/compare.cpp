@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "engine/rules.h"
@@ -161,24 +162,34 @@ void PaintRuns(QPainter& painter, const Frame& frame, std::span<const RunView> r
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipRect(frame.area);
-  for (const RunView& view : runs) {
-    if (!view.run || view.run->points.empty()) continue;
-    const Run& run = *view.run;
+  const QRectF near = frame.area.adjusted(-10, -10, 10, 10);
+  // The first run (the window's own rule) on top: the others are drawn before it.
+  for (auto view = runs.rbegin(); view != runs.rend(); ++view) {
+    if (!view->run || view->run->points.empty()) continue;
+    const Run& run = *view->run;
     std::vector<QPointF> points;
-    for (const engine::RunPoint& p : run.points)
+    for (const engine::RunPoint& p : run.points) {
       points.push_back(MapPoint(run, p.at.x1, p.at.x2, p.value));
+    }
     QPainterPath path;
     frame.AddPolyline(path, points.data(), points.size(), 0.5);
-    painter.setPen(RunPen(view, 2.2));
+    // The candidate that left the interval, at the end of a thinner line.
+    std::optional<QPointF> outside;
+    if (run.outside && run.varCount == 2) {
+      outside = QPointF(run.outside->x1, run.outside->x2);
+      frame.AddSegment(path, points.back(), *outside, 0.5);
+    }
+    painter.setPen(RunPen(*view, 2.2));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
     for (std::size_t j = 1; j < points.size(); ++j) {
-      if (!frame.area.adjusted(-10, -10, 10, 10)
-               .contains(frame.ToPixel(points[j].x(), points[j].y()))) {
-        continue;
-      }
-      PaintRunMarker(painter, frame.ToPixel(points[j].x(), points[j].y()), view.shape, view.color,
-                     view.faded, j + 1 == points.size() ? 6.0 : 3.6);
+      const QPointF at = frame.ToPixel(points[j].x(), points[j].y());
+      if (!near.contains(at)) continue;
+      PaintRunMarker(painter, at, view->shape, view->color, view->faded,
+                     j + 1 == points.size() ? 6.0 : 3.6);
+    }
+    if (outside && near.contains(frame.ToPixel(outside->x(), outside->y()))) {
+      PaintCross(painter, frame.ToPixel(outside->x(), outside->y()));
     }
   }
   // The shared start, once, over the paths.

@@ -28,7 +28,9 @@
 #include "cli/companion.h"
 #include "engine/descent.h"
 #include "engine/functions.h"
+#include "engine/rules.h"
 #include "engine/run.h"
+#include "plot/compare.h"
 #include "plot/run.h"
 
 namespace {
@@ -729,5 +731,40 @@ const FailureCase kFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Paths, PictureFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// --compare with --map and --values: every run in one picture, each in its own colour, and
+// named in the legend by its rule's title.
+TEST(ComparePictures, DrawEveryRunWithItsLegend) {
+  TempDir dir;
+  const Outcome run = RunWithPictures({"--function", "2", "--step", "1.5", "--compare", "all",
+                                       "--map", dir / "map.svg", "--values", dir / "values.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* file : {"map.svg", "values.svg"}) {
+    const Svg svg = ReadSvg(dir / file);
+    for (std::size_t i = 0; i < engine::AllRules.size(); ++i) {
+      EXPECT_TRUE(HasText(svg, QString::fromUtf8(engine::RuleTitle(engine::AllRules[i]))))
+          << file << ": " << engine::RuleName(engine::AllRules[i]);
+      const QString colour = plot::RuleColor(static_cast<int>(i)).name();
+      EXPECT_TRUE(svg.strokes.count(colour)) << file << ": " << colour.toStdString();
+    }
+  }
+}
+
+// The palette and the markers tell seven runs apart, in colour and in grey.
+TEST(ComparePictures, SevenRunsHaveDistinctColoursShapesAndGreys) {
+  std::set<QRgb> colours;
+  std::set<int> shapes;
+  for (int i = 0; i < 7; ++i) {
+    colours.insert(plot::RuleColor(i).rgb());
+    shapes.insert(plot::RuleShape(i));
+  }
+  EXPECT_EQ(colours.size(), 7u);
+  EXPECT_EQ(shapes.size(), 7u);
+  EXPECT_EQ(plot::RuleColor(0), QColor(0x00, 0x72, 0xb2)) << "Okabe–Ito blue first";
+}
 
 }  // namespace
