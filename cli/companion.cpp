@@ -21,6 +21,7 @@
 #include "engine/run.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
+#include "runtime/picturename.h"
 
 #ifndef MINIMIZER_VERSION
 #define MINIMIZER_VERSION "unknown"
@@ -241,8 +242,9 @@ void WriteTrace(std::ostream& err, const engine::Run& run, bool trials) {
 void CheckPictures(const Options& o, bool mapGiven, bool valuesGiven) {
   const auto check = [](const char* option, const std::string& path) {
     if (path.empty()) throw BadInput(std::string(option) + ": the file name is empty");
-    if (KindOf(path) == PictureKind::Unknown) {
-      throw BadInput(std::string(option) + ": '" + path + "' is neither a .png nor an .svg file");
+    const runtime::PictureKind kind = runtime::PictureKindOf(path);
+    if (kind != runtime::PictureKind::Png && kind != runtime::PictureKind::Svg) {
+      throw BadInput(std::string(option) + ": " + runtime::NotAPictureText(path));
     }
   };
   if (mapGiven) check("--map", o.mapPath);

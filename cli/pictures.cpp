@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPainter>
 #include <stdexcept>
 #include <vector>
@@ -65,10 +66,11 @@ std::string Drawn(std::span<const plot::Run> runs, const Picture& picture) {
         svg, size,
         [&](QPainter& painter, QSize s) {
           if (runs.size() == 1) {
-            map ? plot::PaintMap(painter, runs[0], s) : plot::PaintValues(painter, runs[0], s);
+            map ? plot::PaintMap(painter, runs[0], s, '.')
+                : plot::PaintValues(painter, runs[0], s, QLocale::c());
           } else {
-            map ? plot::PaintCompareMap(painter, runs, s)
-                : plot::PaintCompareValues(painter, runs, s);
+            map ? plot::PaintCompareMap(painter, runs, s, '.')
+                : plot::PaintCompareValues(painter, runs, s, '.');
           }
         },
         QStringLiteral("minimizer-cli ") + QString::fromLatin1(option));
@@ -95,15 +97,6 @@ void Write(std::span<const plot::Run> runs, const std::vector<Picture>& pictures
   } catch (const runtime::EWriteError& e) {
     throw WriteError("'" + e.name() + "': " + e.reason());
   }
-}
-
-void WritePictures(const Options& options, std::span<const plot::Run> runs) {
-  std::vector<Picture> pictures;
-  if (!options.mapPath.empty()) pictures.push_back({.chart = Chart::Map, .path = options.mapPath});
-  if (!options.valuesPath.empty()) {
-    pictures.push_back({.chart = Chart::Values, .path = options.valuesPath});
-  }
-  Write(runs, pictures);
 }
 
 }  // namespace cli::pictures

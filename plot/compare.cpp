@@ -204,8 +204,7 @@ void PaintRuns(QPainter& painter, const Frame& frame, std::span<const RunView> r
 }
 
 double PaintRunsLegend(QPainter& painter, std::span<const RunView> runs, double left, double top,
-                       double width, char decimal) {
-  (void)decimal;
+                       double width) {
   double y = top;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
@@ -229,7 +228,7 @@ double PaintRunsLegend(QPainter& painter, std::span<const RunView> runs, double 
   return y;
 }
 
-void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size) {
+void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size, char decimal) {
   if (runs.empty() || runs.front().points.empty()) return;
   const Run& first = runs.front();
   const QRectF area = MapArea(size);
@@ -238,7 +237,7 @@ void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size) {
     if (!run.points.empty()) extent = Union(extent, MapExtent(run));
   }
   const Frame frame{area, FitMap(extent, area)};
-  PaintTitle(painter, first, size, QStringLiteral("сравнение правил выбора шага"));
+  PaintTitle(painter, first, size, QStringLiteral("сравнение правил выбора шага"), decimal);
   if (first.varCount == 2) {
     const LevelMap levels = MapLevels(first, frame.data, LevelMap::Nodes(area.width(), kCellPixels),
                                       LevelMap::Nodes(area.height(), kCellPixels));
@@ -249,15 +248,15 @@ void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size) {
   PaintInterval(painter, frame, first);
   const std::vector<RunView> views = Views(runs);
   PaintRuns(painter, frame, views);
-  PaintMapAxes(painter, frame);
+  PaintMapAxes(painter, frame, decimal);
   const double left = area.right() + 24;
   PaintRunsLegend(painter, views, left, area.top(), size.width() - 14 - left);
 }
 
-void PaintCompareValues(QPainter& painter, std::span<const Run> runs, QSize size) {
+void PaintCompareValues(QPainter& painter, std::span<const Run> runs, QSize size, char decimal) {
   if (runs.empty()) return;
-  const double titleBottom = PaintTitle(painter, runs.front(), size,
-                                        QStringLiteral("значения U в точках каждого правила"));
+  const double titleBottom = PaintTitle(
+      painter, runs.front(), size, QStringLiteral("значения U в точках каждого правила"), decimal);
   const QRectF area = PlotArea(size, 90, titleBottom + 10, 300, 60);
   DataRect data{0, 1, std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
   for (const Run& run : runs) {
@@ -290,7 +289,7 @@ void PaintCompareValues(QPainter& painter, std::span<const Run> runs, QSize size
     for (const QPointF& p : points) PaintRunMarker(painter, p, view.shape, view.color, false, 3.4);
   }
   painter.restore();
-  PaintFittedAxes(painter, frame, QStringLiteral("номер точки"), QStringLiteral("U"));
+  PaintFittedAxes(painter, frame, QStringLiteral("номер точки"), QStringLiteral("U"), decimal);
   const double left = area.right() + 24;
   PaintRunsLegend(painter, views, left, area.top(), size.width() - 14 - left);
 }

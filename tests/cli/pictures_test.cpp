@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The run's pictures: what the SVG holds is read back and mapped through the plot's frame to
 // the engine's numbers; the PNG is looked at pixel by pixel; failures leave nothing behind.
-// They go through the writer that the picture module ships.
+// They go through the picture module that the program ships, loaded as the program loads it.
 #include "cli/pictures.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -26,12 +27,15 @@
 #include <vector>
 
 #include "cli/companion.h"
+#include "cli/picture_loader.h"
+#include "cli/picture_module.h"
 #include "engine/descent.h"
 #include "engine/functions.h"
 #include "engine/rules.h"
 #include "engine/run.h"
 #include "plot/compare.h"
 #include "plot/run.h"
+#include "tests/default_problem.h"
 
 namespace {
 
@@ -72,7 +76,8 @@ struct Outcome {
 
 Outcome RunWithPictures(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int status = cli::Run(args, out, err, cli::pictures::WritePictures);
+  static const cli::PictureWriter shipped = cli::ModulePictureWriter({PICTURE_MODULE});
+  const int status = cli::Run(args, out, err, shipped);
   return {status, out.str(), err.str()};
 }
 
@@ -765,6 +770,46 @@ TEST(ComparePictures, SevenRunsHaveDistinctColoursShapesAndGreys) {
   EXPECT_EQ(colours.size(), 7u);
   EXPECT_EQ(shapes.size(), 7u);
   EXPECT_EQ(plot::RuleColor(0), QColor(0x00, 0x72, 0xb2)) << "Okabe–Ito blue first";
+}
+
+}  // namespace
+
+namespace {
+
+// The module reads the runs' C++ records only from a program of its own build.
+TEST(PictureModule, RefusesARequestOfAnotherBuild) {
+  void* module = ::dlopen(PICTURE_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << ::dlerror();
+  const auto write =
+      reinterpret_cast<MinimizerPicturesWrite>(::dlsym(module, MINIMIZER_PICTURES_ENTRY));
+  ASSERT_NE(write, nullptr);
+  TempDir dir;
+  const std::string path = dir / "map.svg";
+  const engine::Run run = engine::Descend(testing_problem::DefaultProblem(2));
+  char message[256];
+  for (const char* build : {"", "0123", static_cast<const char*>(nullptr)}) {
+    const MinimizerPictureRequest request{.build = build,
+                                          .runs = &run,
+                                          .run_count = 1,
+                                          .map_path = path.c_str(),
+                                          .values_path = nullptr};
+    EXPECT_EQ(write(&request, message, sizeof message), 2);
+    EXPECT_STREQ(message, "the picture module does not match this program");
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  const MinimizerPictureRequest none{.build = MINIMIZER_BUILD_ID,
+                                     .runs = &run,
+                                     .run_count = 0,
+                                     .map_path = path.c_str(),
+                                     .values_path = nullptr};
+  EXPECT_EQ(write(&none, message, sizeof message), 2);
+  const MinimizerPictureRequest mine{.build = MINIMIZER_BUILD_ID,
+                                     .runs = &run,
+                                     .run_count = 1,
+                                     .map_path = path.c_str(),
+                                     .values_path = nullptr};
+  EXPECT_EQ(write(&mine, message, sizeof message), 0) << message;
+  EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 }  // namespace
