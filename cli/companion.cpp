@@ -400,6 +400,14 @@ bool Asks(const std::vector<std::string>& args, std::initializer_list<const char
   });
 }
 
+// Writes the points or the rows to out with `write`; false when out failed.
+template <typename Write, typename Runs>
+bool WriteOut(std::ostream& out, Write write, const Runs& runs) {
+  write(out, runs);
+  out.flush();
+  return static_cast<bool>(out);
+}
+
 // ---- The step rules: what goes with --compare, its run and its rows ----
 void CheckComparison(const CommandLine& line) {
   if (!line.Given("--compare")) return;
@@ -426,13 +434,9 @@ int RunComparison(const Options& o, const engine::Problem& problem,
   if (const int status = DrawPictures(o, runs, out, err, pictures); status != kExitDone) {
     return status;
   }
-  if (o.format == "csv") {
-    WriteComparisonCsv(out, runs);
-  } else {
-    WriteComparisonTable(out, runs);
+  if (!WriteOut(out, o.format == "csv" ? WriteComparisonCsv : WriteComparisonTable, runs)) {
+    return kExitWriteError;
   }
-  out.flush();
-  if (!out) return kExitWriteError;
   const auto faults = std::count_if(runs.begin(), runs.end(),
                                     [](const engine::Run& run) { return IsFault(run.stop); });
   err << "runs=" << runs.size() << " faults=" << faults << '\n';
@@ -514,13 +518,7 @@ int RunOnce(const Options& o, const engine::Problem& problem, const engine::Rule
 
   if (o.trace) WriteTrace(err, run, o.trials);
   err.flush();  // the trace before the table when both go to one terminal
-  if (o.format == "csv") {
-    WriteCsv(out, run);
-  } else {
-    WriteTable(out, run);
-  }
-  out.flush();
-  if (!out) return kExitWriteError;
+  if (!WriteOut(out, o.format == "csv" ? WriteCsv : WriteTable, run)) return kExitWriteError;
   err << "last_point=" << run.last() << " in_range=" << (run.inRange ? "true" : "false")
       << " store_full=" << (storeFull ? "true" : "false") << " stop=" << engine::StopName(run.stop)
       << '\n';

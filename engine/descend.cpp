@@ -344,25 +344,13 @@ class Descent {
     return Accept(s, 1.0);
   }
 
-  Choice Choose(Selection& s) {
-    switch (run_.rule) {
-      case Rule::Halving:
-        return ChooseHalving(s);
-      case Rule::Fixed:
-        return ChooseFixed(s);
-      case Rule::Armijo:
-        return ChooseArmijo(s);
-      case Rule::Steepest:
-        return ChooseSteepest(s);
-      case Rule::HeavyBall:
-        return ChooseHeavyBall(s);
-      case Rule::Conjugate:
-        return ChooseConjugate(s);
-      case Rule::Newton:
-        return ChooseNewton(s);
-    }
-    return ChooseHalving(s);
-  }
+  // Each rule's step choice, in the order of Rule.
+  using Chooser = Choice (Descent::*)(Selection&);
+  static constexpr std::array<Chooser, AllRules.size()> kChoosers{
+      &Descent::ChooseHalving,  &Descent::ChooseFixed,     &Descent::ChooseArmijo,
+      &Descent::ChooseSteepest, &Descent::ChooseHeavyBall, &Descent::ChooseConjugate,
+      &Descent::ChooseNewton};
+  Choice Choose(Selection& s) { return (this->*kChoosers[static_cast<int>(run_.rule)])(s); }
 
   void Start() {
     store_.assign(MaxPoints, TrajectoryPoint{});

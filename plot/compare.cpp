@@ -99,28 +99,6 @@ QPen RunPen(const RunView& view, double width) {
   return pen;
 }
 
-QString StopText(const Run& run) {
-  switch (run.stop) {
-    case engine::StopReason::Tolerance:
-      return QStringLiteral("минимум");
-    case engine::StopReason::Range:
-      return QStringLiteral("следующая точка вне диапазона");
-    case engine::StopReason::Limit:
-      return QStringLiteral("предел числа точек");
-    case engine::StopReason::StoreFull:
-      return QStringLiteral("хранилище заполнено");
-    case engine::StopReason::Stalled:
-      return QStringLiteral("шаг больше не уменьшает U");
-    case engine::StopReason::Hessian:
-      return QStringLiteral("гессиан не положительно определён");
-    case engine::StopReason::InvalidOp:
-    case engine::StopReason::ZeroDivide:
-    case engine::StopReason::Overflow:
-      return QString::fromStdString(run.faultMessage);
-  }
-  return {};
-}
-
 std::vector<RunView> Views(std::span<const Run> runs) {
   std::vector<RunView> views;
   for (std::size_t i = 0; i < runs.size(); ++i)

@@ -787,28 +787,21 @@ TEST(PictureModule, RefusesARequestOfAnotherBuild) {
   const std::string path = dir / "map.svg";
   const engine::Run run = engine::Descend(testing_problem::DefaultProblem(2));
   char message[256];
-  for (const char* build : {"", "0123", static_cast<const char*>(nullptr)}) {
+  const auto write_ = [&](const char* build, std::size_t count) {
     const MinimizerPictureRequest request{.build = build,
                                           .runs = &run,
-                                          .run_count = 1,
+                                          .run_count = count,
                                           .map_path = path.c_str(),
                                           .values_path = nullptr};
-    EXPECT_EQ(write(&request, message, sizeof message), 2);
+    return write(&request, message, sizeof message);
+  };
+  for (const char* build : {"", "0123", static_cast<const char*>(nullptr)}) {
+    EXPECT_EQ(write_(build, 1), 2);
     EXPECT_STREQ(message, "the picture module does not match this program");
     EXPECT_FALSE(std::filesystem::exists(path));
   }
-  const MinimizerPictureRequest none{.build = MINIMIZER_BUILD_ID,
-                                     .runs = &run,
-                                     .run_count = 0,
-                                     .map_path = path.c_str(),
-                                     .values_path = nullptr};
-  EXPECT_EQ(write(&none, message, sizeof message), 2);
-  const MinimizerPictureRequest mine{.build = MINIMIZER_BUILD_ID,
-                                     .runs = &run,
-                                     .run_count = 1,
-                                     .map_path = path.c_str(),
-                                     .values_path = nullptr};
-  EXPECT_EQ(write(&mine, message, sizeof message), 0) << message;
+  EXPECT_EQ(write_(MINIMIZER_BUILD_ID, 0), 2) << "no run";
+  EXPECT_EQ(write_(MINIMIZER_BUILD_ID, 1), 0) << message;
   EXPECT_TRUE(std::filesystem::exists(path));
 }
 

@@ -19,17 +19,8 @@ namespace {
 using clitest::Fields;
 using clitest::Lines;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result RunCli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = cli::Run(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using clitest::Result;
+using clitest::RunCli;
 
 double Read(const std::string& field) { return std::strtod(field.c_str(), nullptr); }
 
