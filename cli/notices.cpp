@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/functions.h"
 #include "runtime/conversions.h"
 
 namespace cli {
@@ -39,18 +38,19 @@ std::string FunctionNumberError(const std::string& text) {
   return "'" + text + "' is not a test function's number: 0, 1 or 2";
 }
 
-std::string IntervalWarning() {
-  if (!engine::CheckRange) return {};
+std::string IntervalWarning(const engine::Problem& problem) {
+  if (!problem.checkRange) return {};
   std::vector<std::string> said;
   bool outside = false;
-  for (int k = 0; k < engine::VarCount && k < engine::MaxVars; ++k) {
-    const std::string name = "x" + std::to_string(k + 1);
-    const double low = engine::RangeLow[k], high = engine::RangeHigh[k];
-    if (low > high) {
-      said.push_back("the interval of " + name + " is inverted (" + Number(low) + " > " +
-                     Number(high) + ")");
+  const double start[] = {problem.start.x1, problem.start.x2};
+  const double low[] = {problem.low.x1, problem.low.x2},
+               high[] = {problem.high.x1, problem.high.x2};
+  for (int k = 0; k < problem.varCount && k < 2; ++k) {
+    if (low[k] > high[k]) {
+      said.push_back("the interval of x" + std::to_string(k + 1) + " is inverted (" +
+                     Number(low[k]) + " > " + Number(high[k]) + ")");
     }
-    outside = outside || engine::StartPoint[k] < low || engine::StartPoint[k] > high;
+    outside = outside || start[k] < low[k] || start[k] > high[k];
   }
   if (outside) said.push_back("the start point lies outside the search interval");
   if (said.empty()) return {};
@@ -59,8 +59,8 @@ std::string IntervalWarning() {
   return text + "; the run takes the data as given";
 }
 
-std::string FaultHint() {
-  if (engine::TrialStep == 0) {
+std::string FaultHint(const engine::Problem& problem) {
+  if (problem.trialStep == 0) {
     return "the trial step g (--trial) is 0: the difference quotient divides by it";
   }
   return {};

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/problem.h"
+
 namespace CLI {
 class ParseError;
 }
@@ -20,12 +22,12 @@ std::string ParseErrorText(const CLI::ParseError& error, const std::string& argu
 // The text of --function that is not the number of a test function, or empty when it is one.
 std::string FunctionNumberError(const std::string& text);
 
-// One line on what in the problem data the run will take as it stands (an interval whose low
-// end lies above its high end, a start point outside the interval), or empty when nothing.
-// Reads the problem data of the coordinates in use; nothing while the range check is off.
-std::string IntervalWarning();
+// One line on what in the problem the run will take as it stands (an interval whose low end
+// lies above its high end, a start point outside the interval), or empty when nothing. Reads
+// the coordinates in use; nothing while the range check is off.
+std::string IntervalWarning(const engine::Problem& problem);
 
-// A word on what in the problem data caused a fault (a zero trial step), or empty.
-std::string FaultHint();
+// A word on what in the problem caused a fault (a zero trial step), or empty.
+std::string FaultHint(const engine::Problem& problem);
 
 }  // namespace cli

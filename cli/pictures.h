@@ -7,6 +7,7 @@
 
 #include <QSize>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,7 @@ struct Picture {
 // .svg, the encoder refused) and WriteError "'NAME': <reason>" when a file cannot be written;
 // no file has changed then.
 void Write(const plot::Run& run, const std::vector<Picture>& pictures);
+// Several runs (a comparison of rules): each picture shows every run, with its legend.
+void Write(std::span<const plot::Run> runs, const std::vector<Picture>& pictures);
 
 }  // namespace cli::pictures
