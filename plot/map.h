@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The map of a run: level lines of its function, the search interval, the path with its
 // numbered points and marks, the axes, and the legend beside the plot; where the path's end
-// is too crowded for its numbers, a magnified inset in a free corner of the plot.
+// is too crowded for its numbers, a magnified inset in a free place of the plot (inset.h).
 //
 // PaintMap draws the picture that --map writes. The map window draws the same layers through
 // a Frame of its own (the view it zoomed or panned to) and the replay over them:
@@ -13,7 +13,7 @@
 //   plot::PaintHighlight(p, frame, run, highlight);        // replay.h
 //   plot::PaintIteration(p, frame, run, k, decimal);
 // The levels are RunLevels(run) (maplevels.h): the same in every window and picture of a run.
-// PaintMap adds the title and, where the path's end is crowded, the magnified inset. For a
+// PaintMap adds the title; both draw the magnified inset where the path's end is crowded. For a
 // run of one coordinate both draw the function along x1 (curve.h) instead of the level lines.
 #pragma once
 
@@ -43,10 +43,12 @@ inline constexpr double kLevelWidth = 1.4;  // pen of the level lines
 LevelMap MapLevels(const Run& run, const DataRect& rect, int columns, int rows);
 
 // What a window adds to the map's layers: the part of the run its path shows (the whole run
-// when none), and a layer between the interval and the path (the main window's choice).
+// when none), a layer between the interval and the path (the main window's choice), and
+// whether a crowded end of the path gets its magnified inset (inset.h).
 struct MapLayerExtras {
   const Run* path = nullptr;
   std::function<void(QPainter&)> underPath;
+  bool inset = true;
 };
 
 // The map's layers through `frame`, as the map window draws them under its replay: the level

@@ -261,6 +261,11 @@ LevelScale RunLevelScale(const Run& run, int count) {
   return scale;
 }
 
+std::vector<double> RoundLevels(double low, double high, int count) {
+  if (!(low < high) || count < 1) return {};
+  return LinearScale(LinearSteps(low, high, count), low, high).levels;
+}
+
 std::vector<double> RunLevels(const Run& run, int count) {
   return RunLevelScale(run, count).levels;
 }

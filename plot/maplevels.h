@@ -52,6 +52,10 @@ struct LevelScale {
 LevelScale RunLevelScale(const Run& run, int count = 16);
 std::vector<double> RunLevels(const Run& run, int count = 16);
 
+// Round levels strictly between low and high: the multiples of the 1, 2, 2.5 or 5 × 10ⁿ step
+// that gives at most `count` of them (as the linear scale chooses its step).
+std::vector<double> RoundLevels(double low, double high, int count);
+
 // The shortest text that reads back as `value` (SignificantText with the fewest digits),
 // with `decimal` for the decimal point.
 std::string ShortestText(double value, char decimal);

@@ -103,7 +103,7 @@ void PaintMarkers(QPainter& painter, const Frame& frame, const Run& run) {
 }
 
 PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
-                               const std::vector<QRectF>& keepClear) {
+                               const std::vector<QRectF>& keepClear, bool everyWithRoom) {
   PointNumbers numbers;
   const int last = run.last();
   if (last < 0) return numbers;
@@ -154,6 +154,10 @@ PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
   place(room, numbers, 0);
   if (last > 0) place(room, numbers, last);
   if (px.outside) place(room, numbers, last + 1);
+  if (everyWithRoom) {
+    for (int j = 1; j < last; ++j) place(room, numbers, j);
+    return numbers;
+  }
 
   // Then every k-th point, one k for the whole path: the smallest k whose numbers all find
   // room, or whose first failure leaves only a tail small enough for the inset to show.

@@ -45,8 +45,11 @@ struct PointNumbers {
   int every = 1;               // k
   int crowdedFrom = -1;        // the first point of the crowded end; -1: not crowded
 };
+// With everyWithRoom, as a magnified inset numbers what it shows: every point whose number
+// finds room, one k = 1 for all, no end called crowded.
 PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
-                               const std::vector<QRectF>& keepClear = {});
+                               const std::vector<QRectF>& keepClear = {},
+                               bool everyWithRoom = false);
 void PaintPointNumbers(QPainter& painter, const PointNumbers& numbers, int last);
 
 }  // namespace plot

@@ -35,6 +35,8 @@
 #include "engine/rules.h"
 #include "engine/run.h"
 #include "plot/compare.h"
+#include "plot/inset.h"
+#include "plot/path.h"
 #include "plot/run.h"
 #include "tests/default_problem.h"
 
@@ -468,12 +470,17 @@ TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
   const std::vector<SvgText> legend = LegendLevels();
   std::set<QString> values;
   for (const SvgText& t : legend) values.insert(t.text);
-  // The labels on the lines: texts of the legend's values inside the plot.
+  // The labels on the lines: texts of the legend's values inside the plot, but for the
+  // magnified inset's own (drawn through the inset's frame, over what it hides).
   const QRectF plot = plot::MapArea(kMapSize);
+  const plot::Frame mapFrame = plot::MapFrame(run_, kMapSize);
+  const std::optional<plot::Inset> inset = plot::PlanInset(
+      run_, mapFrame, plot::PlacePointNumbers(run_, mapFrame), plot::RingedMinima(run_, mapFrame));
   std::vector<SvgText> labels;
   for (const SvgText& t : svg_.placed) {
-    if (t.size == 13 && !t.bold && values.count(t.text) &&
-        plot.contains(t.Box().boundingRect().center()))
+    const QPointF centre = t.Box().boundingRect().center();
+    if (t.size == 13 && !t.bold && values.count(t.text) && plot.contains(centre) &&
+        !(inset && inset->box.contains(centre)))
       labels.push_back(t);
   }
   std::set<QString> labelled;

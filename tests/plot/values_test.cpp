@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 
 #include "plot/valueaxis.h"
 #include "plot/valuemarks.h"
+#include "tests/plot/offscreen.h"
 #include "tests/plot/paintrecorder.h"
 
 namespace {
@@ -235,15 +235,9 @@ INSTANTIATE_TEST_SUITE_P(Points, MarkPlacement, ::testing::ValuesIn(kPlacements)
 
 // ---- The picture ----------------------------------------------------------------------------
 
-// Text needs a QGuiApplication; the offscreen platform needs no display.
 class ValuesPicture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 3;
-    static char name[] = "plot-values", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { StartOffscreenApplication(); }
 
   static plot::Run RunOf(const std::vector<double>& values) {
     plot::Run run;

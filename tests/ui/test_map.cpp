@@ -35,6 +35,7 @@
 #include "plot/markers.h"
 #include "plot/path.h"
 #include "plot/style.h"
+#include "tests/plot/paintrecorder.h"
 #include "ui/mapview.h"
 #include "ui/mapwindow.h"
 
@@ -334,6 +335,29 @@ class TestMap : public QObject {
     QTest::mouseClick(Control<QToolButton>(map, "PlayIteration"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!map->playing(), 3000);
     QCOMPARE(map->iteration(), n);
+  }
+
+  // The cubic's crowded end gets the magnified inset in the window too, so that its points
+  // 8 ... 11 carry their numbers (the plot has no room for them; 12 stands by the last point's
+  // star even in the inset at the window's first size).
+  void crowdedEndHasItsInset() {
+    FormHarness f;
+    MapWindow* map = MapOfRun(f, Entry{});
+    QVERIFY(map);
+    map->setIteration(map->iterationCount());
+    MapView* view = map->view();
+    PaintRecorder recorder(view->size());
+    {
+      QPainter painter(&recorder);
+      view->paintPicture(painter, view->size());
+    }
+    QStringList texts;
+    for (const PaintRecording::Text& t : recorder.recording.texts) texts << t.text;
+    QVERIFY2(texts.filter(QRegularExpression(QStringLiteral("^увеличено ×\\d+$"))).size() == 1,
+             qPrintable(texts.join(' ')));
+    for (int k = 8; k <= 11; ++k) {
+      QVERIFY2(texts.contains(QString::number(k)), qPrintable(QString::number(k)));
+    }
   }
 
   // Every control says what it is.

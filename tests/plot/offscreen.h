@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// Text needs a QGuiApplication; the offscreen platform needs no display.
+#pragma once
+
+#include <QGuiApplication>
+
+inline void StartOffscreenApplication() {
+  static int argc = 3;
+  static char name[] = "plot-test", option[] = "-platform", platform[] = "offscreen";
+  static char* argv[] = {name, option, platform, nullptr};
+  if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
+}
