@@ -93,10 +93,14 @@ QString StopText(const Run& run) {
       return QStringLiteral("шаг больше не уменьшает U");
     case engine::StopReason::Hessian:
       return QStringLiteral("гессиан не положительно определён");
+    // A fault that ended the run partway, in the key's words (the error box keeps the
+    // exception's own text).
     case engine::StopReason::InvalidOp:
+      return QStringLiteral("недопустимая операция");
     case engine::StopReason::ZeroDivide:
+      return QStringLiteral("деление на ноль");
     case engine::StopReason::Overflow:
-      return QString::fromStdString(run.faultMessage);
+      return QStringLiteral("переполнение");
   }
   return {};
 }

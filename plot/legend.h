@@ -34,7 +34,7 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
 // otherwise "N — последняя точка: " and why (the point limit, the full store, a step that no
 // longer lowers U, the next point outside the interval).
 QString LastPointText(const Run& run);
-// Why the run stopped, in a few words ("минимум", "хранилище заполнено", the fault's text).
+// Why the run stopped, in a few words ("минимум", "хранилище заполнено", "деление на ноль").
 QString StopText(const Run& run);
 
 // What the map shows, in words for a screen reader: the function, its levels (how many, the
