@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointF>
+#include <optional>
 #include <vector>
 
 #include "engine/function.h"
@@ -17,8 +18,12 @@ namespace plot {
 
 class Curve {
  public:
-  // `samples` values of f(x1, 0) spread over [xMin, xMax], both ends included.
-  static Curve Compute(const engine::Function& function, double xMin, double xMax, int samples);
+  // `samples` values of f(x1, 0) spread over [xMin, xMax], both ends included, and the values
+  // at `through` (the run's points, so that the curve passes through them). With followPoles,
+  // where neighbouring values change sign across a pole (1/x1) the curve follows both
+  // branches towards it by halving, and breaks there; the frame clips their steep parts.
+  static Curve Compute(const engine::Function& function, double xMin, double xMax, int samples,
+                       const std::vector<double>& through = {}, bool followPoles = true);
   // The pieces between left-out samples, in data coordinates (x1, value).
   const std::vector<std::vector<QPointF>>& pieces() const { return pieces_; }
 
@@ -26,8 +31,13 @@ class Curve {
   std::vector<std::vector<QPointF>> pieces_;
 };
 
-// x: the map extent's x1 range; y: the run's values and the curve's over that range.
+// x: CurveXRange; y: the run's values and the curve's over that range.
 DataRect CurveExtent(const Run& run, const Curve& curve);
+// The x1 range the curve map shows: the interval, the points and the candidate that left;
+// not a rejected trial, which may lie far out (TrialOutsideView says where).
+DataRect CurveXRange(const Run& run);
+// The x1 of the first rejected trial where it lies outside CurveXRange.
+std::optional<double> TrialOutsideView(const Run& run);
 // The same with the curve sampled at kExtentSamples points: a function of the run alone, what
 // the map of a run of one coordinate shows first in every picture and window.
 inline constexpr int kExtentSamples = 801;
@@ -35,8 +45,5 @@ DataRect CurveExtent(const Run& run);
 
 // The curve, grey-blue, clipped at the frame's area.
 void PaintCurve(QPainter& painter, const Frame& frame, const Curve& curve);
-
-// The run's path on the curve: its line, dots, the start's circle and the last point's star.
-void PaintCurvePoints(QPainter& painter, const Frame& frame, const Run& run);
 
 }  // namespace plot

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/curve.h"
 #include "plot/maplevels.h"
 #include "plot/mapticks.h"
 #include "plot/markers.h"
@@ -77,6 +78,19 @@ QString MapDescription(const Run& run, char decimal) {
               .arg(PointText(run.points[last].at, decimal), value(last), LastPointText(run));
   return text;
 }
+
+namespace {
+
+// A curve map fits its view to the points, not to a rejected trial far out: the key says where.
+QString OutsideViewText(const Run& run, char decimal) {
+  if (run.varCount != 1) return {};
+  const std::optional<double> x1 = TrialOutsideView(run);
+  if (!x1) return {};
+  return QStringLiteral("\nпроба вне вида: x1 = ") +
+         QString::fromStdString(SignificantText(*x1, kLegendDigits, decimal));
+}
+
+}  // namespace
 
 QString StopText(const Run& run) {
   if (!run.inRange) return QStringLiteral("следующая точка вне диапазона");
@@ -163,7 +177,7 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
         painter, left, y, width, [&](QPointF c) { PaintRejected(painter, c); },
         QStringLiteral("первая отвергнутая проба из точки %1: шаг уменьшен вдвое")
             .arg(run.RejectedFrom()),
-        PointText(*rejected, decimal));
+        PointText(*rejected, decimal) + OutsideViewText(run, decimal));
   }
   if (run.varCount == 1) {
     y = LegendEntry(painter, left, y, width,

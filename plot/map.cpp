@@ -150,6 +150,31 @@ Run CurveRun(const Run& run) {
   return curve;
 }
 
+Curve RunCurve(const Run& run, const DataRect& view, int samples) {
+  std::vector<double> through;
+  for (const RunPoint& p : run.points) through.push_back(p.at.x1);
+  return Curve::Compute(run.function, view.xMin, view.xMax, std::max(2, samples), through);
+}
+
+void PaintCurveLayers(QPainter& painter, const Frame& frame, const Run& run, const Curve& curve,
+                      const Run* path, const std::function<void(QPainter&)>& underPath) {
+  const Run onCurve = CurveRun(path ? *path : run);
+  painter.save();
+  painter.setClipRect(frame.area);
+  PaintCurve(painter, frame, curve);
+  PaintInterval(painter, frame, run);
+  if (underPath) underPath(painter);
+  painter.restore();
+  PaintPath(painter, frame, onCurve);
+  PaintMarkers(painter, frame, onCurve);
+  PaintPointNumbers(painter, PlacePointNumbers(onCurve, frame), onCurve.last());
+  if (curve.pieces().empty()) {
+    PaintNoLinesNote(painter, frame,
+                     QStringLiteral("кривая не построена: U не вычисляется на этой карте "
+                                    "(значения вне диапазона чисел)"));
+  }
+}
+
 namespace {
 
 // A run of one coordinate: the function along x1 with the path on it.
@@ -157,22 +182,8 @@ void PaintCurveMap(QPainter& painter, const Run& run, QSize size, char decimal) 
   const Frame frame = MapFrame(run, size);
   const QRectF& area = frame.area;
   PaintTitle(painter, run, size, {}, decimal);
-  const Curve curve = Curve::Compute(run.function, frame.data.xMin, frame.data.xMax,
-                                     std::max(2, static_cast<int>(area.width() * 2)));
-  const Run onCurve = CurveRun(run);
-  painter.save();
-  painter.setClipRect(area);
-  PaintCurve(painter, frame, curve);
-  PaintInterval(painter, frame, run);
-  painter.restore();
-  PaintPath(painter, frame, onCurve);
-  PaintMarkers(painter, frame, onCurve);
-  PaintPointNumbers(painter, PlacePointNumbers(onCurve, frame), run.last());
-  if (curve.pieces().empty()) {
-    PaintNoLinesNote(painter, frame,
-                     QStringLiteral("кривая не построена: U не вычисляется на этой карте "
-                                    "(значения вне диапазона чисел)"));
-  }
+  const Curve curve = RunCurve(run, frame.data, static_cast<int>(area.width() * 2));
+  PaintCurveLayers(painter, frame, run, curve);
   PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"), decimal);
   const double left = area.right() + 24;
   PaintMapLegend(painter, run, left, area.top(), size.width() - 14 - left, {}, {}, decimal);

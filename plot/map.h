@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "plot/axes.h"
+#include "plot/curve.h"
 #include "plot/frame.h"
 #include "plot/legend.h"
 #include "plot/levelmap.h"
@@ -65,6 +66,15 @@ QString NoLinesText(const LevelMap& levels, const Frame& frame, const Run& run);
 // The run of one coordinate as its curve map draws it: each point at (x1, U), the candidate
 // that left at (x1, U) where U has a value there, no rejected trial.
 Run CurveRun(const Run& run);
+
+// The curve of a run of one coordinate over the x1 of `view`, `samples` values and the points'.
+Curve RunCurve(const Run& run, const DataRect& view, int samples);
+
+// The layers of a curve map, as PaintMapLayers for the level lines: the curve, the interval's
+// ends, `underPath`, the path (`path`, or the whole run) on the curve with its marks and numbers.
+void PaintCurveLayers(QPainter& painter, const Frame& frame, const Run& run, const Curve& curve,
+                      const Run* path = nullptr,
+                      const std::function<void(QPainter&)>& underPath = {});
 
 // The search interval, dashed: a rectangle, or the two ends of x1 when only x1 is in use;
 // nothing for a run without coordinates. Clipped at the frame's area.

@@ -66,10 +66,10 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
     const plot::Run& r = *run_;
     const QRectF area = plotArea(layoutSize());
     if (r.varCount == 1) {
-      const plot::DataRect x = plot::MapExtent(r);
-      curve_ = plot::Curve::Compute(r.function, x.xMin, x.xMax,
-                                    std::max(2, static_cast<int>(area.width() * 1.5)));
       extent_ = plot::CurveExtent(r);
+      const double share = 1 + 2 * static_cast<double>(kLevelSlack);
+      curve_ = plot::RunCurve(r, plot::Widened(plot::FitMap(extent_, area), kLevelSlack),
+                              static_cast<int>(area.width() * 1.5 * share));
     } else {
       extent_ = plot::MapExtent(r);
       const double share = 1 + 2 * static_cast<double>(kLevelSlack);
@@ -175,9 +175,8 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
   painter.setClipRect(frame.area);
   const plot::Run& path = *pathRun();
   if (curve_) {
-    plot::PaintCurve(painter, frame, *curve_);
-    plot::PaintHighlight(painter, frame, r, highlight_);
-    plot::PaintCurvePoints(painter, frame, path);
+    plot::PaintCurveLayers(painter, frame, r, *curve_, &path,
+                           [&](QPainter& p) { plot::PaintHighlight(p, frame, r, highlight_); });
   } else {
     plot::PaintMapLayers(painter, frame, r, levels_ ? &*levels_ : nullptr, colors_,
                          form1::DecimalSeparator, !zoomed_,

@@ -29,12 +29,15 @@
 #include <QXmlStreamReader>
 #include <cmath>
 
+#include "engine/function.h"
+#include "engine/rules.h"
 #include "engine/run.h"
 #include "formtest.h"
 #include "plot/maplevels.h"
 #include "plot/markers.h"
 #include "plot/path.h"
 #include "plot/style.h"
+#include "tests/default_problem.h"
 #include "tests/plot/paintrecorder.h"
 #include "ui/mapview.h"
 #include "ui/mapwindow.h"
@@ -358,6 +361,33 @@ class TestMap : public QObject {
     for (int k = 8; k <= 11; ++k) {
       QVERIFY2(texts.contains(QString::number(k)), qPrintable(QString::number(k)));
     }
+  }
+
+  // A run of one coordinate in the window: the points carry their numbers as in the command
+  // line's picture, and the key says where the rejected trial lies beyond the view.
+  void oneVariableHasNumbersAndKey() {
+    engine::Problem problem =
+        testing_problem::DefaultProblem(engine::Function::Typed("1/x1", '.'), 1);
+    auto made = std::make_shared<engine::Run>(engine::Descend(problem));
+    QVERIFY(made->last() >= 3);
+    MapView view;
+    view.resize(1000, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setRun(made);
+    PaintRecorder recorder(view.size());
+    {
+      QPainter painter(&recorder);
+      view.paintPicture(painter, view.size());
+    }
+    QStringList texts;
+    for (const PaintRecording::Text& t : recorder.recording.texts) texts << t.text;
+    for (int k = 0; k <= made->last(); ++k) {
+      QVERIFY2(texts.contains(QString::number(k)), qPrintable(QString::number(k)));
+    }
+    const QString said = texts.join(' ').simplified();  // the key wraps its lines
+    QVERIFY2(said.contains(QStringLiteral("проба вне вида: x1 = 10,0339")), qPrintable(said));
+    QVERIFY(view.viewRect().xMax < 2);
   }
 
   // Every control says what it is.
