@@ -49,7 +49,7 @@ MinimizerPicturesWrite LoadEntry() {
 
 void WriteWithModule(const Options& o, const engine::Run& record) {
   const MinimizerPicturesWrite write = LoadEntry();
-  const FlatRun flat(record, o.mapPath, o.valuesPath);
+  const FlatRun flat(record, o);
   const MinimizerPictureRun& run = flat.get();
 
   char message[4096];

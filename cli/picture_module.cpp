@@ -17,12 +17,7 @@
 namespace {
 
 void WriteAll(const MinimizerPictureRun& run) {
-  std::vector<cli::pictures::Picture> pictures;
-  if (run.map_path) pictures.push_back({.chart = cli::pictures::Chart::Map, .path = run.map_path});
-  if (run.values_path) {
-    pictures.push_back({.chart = cli::pictures::Chart::Values, .path = run.values_path});
-  }
-  cli::pictures::Write(cli::Unflatten(run), pictures);
+  cli::pictures::Write(cli::Unflatten(run), cli::pictures::PicturesOf(run));
 }
 
 void Tell(const std::string& text, char* message, size_t size) {

@@ -11,7 +11,7 @@
 extern "C" {
 #endif
 
-#define MINIMIZER_PICTURES_ABI 5
+#define MINIMIZER_PICTURES_ABI 6
 #define MINIMIZER_PICTURES_ENTRY "minimizer_pictures_write"
 
 /* One stored point: x1, x2 and its objective value. */
@@ -65,8 +65,13 @@ struct MinimizerPictureRun {
   struct MinimizerPictureIteration stalled;
   int has_rejected;
   double first_rejected[2];
-  const char* map_path;    /* the bytes given on the command line, or NULL */
-  const char* values_path; /* likewise */
+  const char* map_path;       /* the bytes given on the command line, or NULL */
+  const char* values_path;    /* likewise */
+  const char* animation_path; /* --animation, or NULL */
+  const char* frames_dir;     /* --frames, or NULL */
+  double fps;                 /* frames a second of both */
+  const char* surface_path;   /* --surface, or NULL */
+  double view[2];             /* its azimuth and elevation, degrees */
 };
 
 /* Draws the pictures asked for; each file appears whole or not at all, and neither is renamed

@@ -46,6 +46,7 @@ std::optional<Identity> IdentityOf(const std::string& name) {
 PictureKind KindOf(const std::string& path) {
   if (EndsWithNoCase(path, ".png")) return PictureKind::Png;
   if (EndsWithNoCase(path, ".svg")) return PictureKind::Svg;
+  if (EndsWithNoCase(path, ".gif")) return PictureKind::Gif;
   return PictureKind::Unknown;
 }
 

@@ -8,7 +8,7 @@
 
 namespace cli {
 
-enum class PictureKind { Png, Svg, Unknown };
+enum class PictureKind { Png, Svg, Gif, Unknown };
 
 // By the name's extension, in any case.
 PictureKind KindOf(const std::string& path);

@@ -2,6 +2,9 @@
 #include "cli/picture_run.h"
 
 #include <algorithm>
+#include <array>
+
+#include "cli/motion_options.h"
 
 namespace cli {
 
@@ -42,10 +45,8 @@ engine::Vector Space(const double (&from)[2]) { return {from[0], from[1], 0, 0, 
 
 }  // namespace
 
-FlatRun::FlatRun(const engine::Run& run, const std::string& mapPath, const std::string& valuesPath)
-    : formula_(run.function.IsFormula() ? run.function.text() : ""),
-      mapPath_(mapPath),
-      valuesPath_(valuesPath) {
+FlatRun::FlatRun(const engine::Run& run, const Options& pictures)
+    : formula_(run.function.IsFormula() ? run.function.text() : ""), pictures_(pictures) {
   for (const engine::RunPoint& p : run.points) points_.push_back({{p.at.x1, p.at.x2}, p.value});
   const engine::IterationLog& log = run.iterations;
   for (int i = 0; i < log.count; ++i) iterations_.push_back(Flat(log.records[i]));
@@ -86,8 +87,16 @@ FlatRun::FlatRun(const engine::Run& run, const std::string& mapPath, const std::
     f.first_rejected[0] = (*log.firstRejected)[0];
     f.first_rejected[1] = (*log.firstRejected)[1];
   }
-  f.map_path = mapPath_.empty() ? nullptr : mapPath_.c_str();
-  f.values_path = valuesPath_.empty() ? nullptr : valuesPath_.c_str();
+  const auto name = [](const std::string& path) { return path.empty() ? nullptr : path.c_str(); };
+  f.map_path = name(pictures_.mapPath);
+  f.values_path = name(pictures_.valuesPath);
+  f.animation_path = name(pictures_.animationPath);
+  f.frames_dir = name(pictures_.framesDir);
+  f.fps = ReadFps(pictures_);
+  f.surface_path = name(pictures_.surfacePath);
+  const std::array<double, 2> view = ReadView(pictures_);
+  f.view[0] = view[0];
+  f.view[1] = view[1];
 }
 
 engine::Run Unflatten(const MinimizerPictureRun& f) {

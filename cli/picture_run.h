@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/companion.h"
 #include "cli/picture_module.h"
 #include "engine/run.h"
 
@@ -15,7 +16,8 @@ namespace cli {
 // points, the records and the names); not copyable, since the struct points into them.
 class FlatRun {
  public:
-  FlatRun(const engine::Run& run, const std::string& mapPath, const std::string& valuesPath);
+  // With the picture files that `pictures` asks for (checked options: --fps and --view read).
+  FlatRun(const engine::Run& run, const Options& pictures);
   FlatRun(const FlatRun&) = delete;
   FlatRun& operator=(const FlatRun&) = delete;
 
@@ -26,7 +28,8 @@ class FlatRun {
   std::vector<MinimizerPicturePoint> points_;
   std::vector<MinimizerPictureIteration> iterations_;
   std::vector<MinimizerPictureTrial> trials_;
-  std::string formula_, mapPath_, valuesPath_;
+  std::string formula_;
+  Options pictures_;
 };
 
 // The record again, from the flat form (the coordinates beyond x2 are 0, as in every run). A

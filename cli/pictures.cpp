@@ -7,8 +7,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cli/picture_run.h"
+#include "plot/animation.h"
 #include "plot/picturefile.h"
+#include "plot/surface.h"
 #include "runtime/filewrite.h"
+#include "runtime/framenames.h"
 
 namespace cli::pictures {
 
@@ -51,21 +55,102 @@ OffscreenGui::~OffscreenGui() {
 
 namespace {
 
-const char* OptionOf(Chart chart) { return chart == Chart::Map ? "--map" : "--values"; }
+const char* OptionOf(Chart chart) {
+  switch (chart) {
+    case Chart::Map:
+      return "--map";
+    case Chart::Values:
+      return "--values";
+    case Chart::Animation:
+      return "--animation";
+    case Chart::Frames:
+      return "--frames";
+    case Chart::Surface:
+      break;
+  }
+  return "--surface";
+}
 
-std::string Drawn(const plot::Run& run, const Picture& picture) {
+QSize SizeOf(const Picture& picture) {
+  if (!picture.size.isEmpty()) return picture.size;
+  switch (picture.chart) {
+    case Chart::Map:
+      return plot::kMapSize;
+    case Chart::Values:
+      return plot::kValuesSize;
+    case Chart::Surface:
+      return plot::kSurfaceSize;
+    case Chart::Animation:
+    case Chart::Frames:
+      break;
+  }
+  return plot::kAnimationSize;
+}
+
+// The frames of the replay, made once for the GIF and the PNG frames of one size.
+class Frames {
+ public:
+  explicit Frames(const plot::Run& run) : run_(run) {}
+  const std::vector<QImage>& At(QSize size) {
+    if (size_ != size || frames_.empty()) {
+      frames_ = plot::AnimationFrames(run_, size, '.');
+      size_ = size;
+    }
+    return frames_;
+  }
+
+ private:
+  const plot::Run& run_;
+  QSize size_;
+  std::vector<QImage> frames_;
+};
+
+std::string Joined(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + '/' + name;
+}
+
+void Draw(const plot::Run& run, const Picture& picture, Frames& frames,
+          std::vector<runtime::FileBytes>& files) {
   const std::string option = OptionOf(picture.chart);
+  const QString title = QStringLiteral("minimizer-cli ") + QString::fromLatin1(option);
+  const QSize size = SizeOf(picture);
   try {
+    switch (picture.chart) {
+      case Chart::Animation:
+        files.push_back({picture.path, plot::EncodeAnimation(frames.At(size), picture.fps)});
+        return;
+      case Chart::Frames: {
+        const std::vector<QImage>& images = frames.At(size);
+        const std::vector<std::string> names = runtime::FrameNames(images.size());
+        for (size_t k = 0; k < images.size(); ++k) {
+          files.push_back({Joined(picture.path, names[k]), plot::EncodePng(images[k])});
+        }
+        return;
+      }
+      case Chart::Map:
+      case Chart::Values:
+      case Chart::Surface:
+        break;
+    }
     const bool svg = plot::IsSvgName(QFile::decodeName(picture.path.c_str()));
-    const bool map = picture.chart == Chart::Map;
-    const QSize size =
-        picture.size.isEmpty() ? (map ? plot::kMapSize : plot::kValuesSize) : picture.size;
-    return plot::EncodePicture(
-        svg, size,
-        [&](QPainter& painter, QSize s) {
-          map ? plot::PaintMap(painter, run, s) : plot::PaintValues(painter, run, s);
-        },
-        QStringLiteral("minimizer-cli ") + QString::fromLatin1(option));
+    files.push_back(
+        {picture.path, plot::EncodePicture(
+                           svg, size,
+                           [&](QPainter& painter, QSize s) {
+                             switch (picture.chart) {
+                               case Chart::Values:
+                                 plot::PaintValues(painter, run, s);
+                                 break;
+                               case Chart::Surface:
+                                 plot::PaintSurfacePicture(
+                                     painter, run, s,
+                                     {.azimuth = picture.view[0], .elevation = picture.view[1]});
+                                 break;
+                               default:
+                                 plot::PaintMap(painter, run, s);
+                             }
+                           },
+                           title)});
   } catch (const plot::PictureError& e) {
     throw std::runtime_error(option + ": " + e.what());
   }
@@ -73,12 +158,30 @@ std::string Drawn(const plot::Run& run, const Picture& picture) {
 
 }  // namespace
 
+std::vector<Picture> PicturesOf(const MinimizerPictureRun& request) {
+  std::vector<Picture> pictures;
+  const auto add = [&](Chart chart, const char* path) {
+    if (path)
+      pictures.push_back({.chart = chart,
+                          .path = path,
+                          .fps = request.fps,
+                          .view = {request.view[0], request.view[1]}});
+  };
+  add(Chart::Map, request.map_path);
+  add(Chart::Values, request.values_path);
+  add(Chart::Animation, request.animation_path);
+  add(Chart::Frames, request.frames_dir);
+  add(Chart::Surface, request.surface_path);
+  return pictures;
+}
+
 void Write(const plot::Run& run, const std::vector<Picture>& pictures) {
   if (pictures.empty()) return;
   std::vector<runtime::FileBytes> files;
   {
     OffscreenGui gui;
-    for (const Picture& picture : pictures) files.push_back({picture.path, Drawn(run, picture)});
+    Frames frames(run);
+    for (const Picture& picture : pictures) Draw(run, picture, frames, files);
   }
   try {
     runtime::WriteFiles(files);
@@ -88,12 +191,8 @@ void Write(const plot::Run& run, const std::vector<Picture>& pictures) {
 }
 
 void WritePictures(const Options& options, const plot::Run& run) {
-  std::vector<Picture> pictures;
-  if (!options.mapPath.empty()) pictures.push_back({.chart = Chart::Map, .path = options.mapPath});
-  if (!options.valuesPath.empty()) {
-    pictures.push_back({.chart = Chart::Values, .path = options.valuesPath});
-  }
-  Write(run, pictures);
+  const FlatRun flat(run, options);
+  Write(run, PicturesOf(flat.get()));
 }
 
 }  // namespace cli::pictures

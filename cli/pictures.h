@@ -6,11 +6,14 @@
 #pragma once
 
 #include <QSize>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/companion.h"
+#include "cli/motion_options.h"
+#include "cli/picture_module.h"
 #include "plot/map.h"
 #include "plot/run.h"
 #include "plot/values.h"
@@ -34,14 +37,21 @@ class OffscreenGui {
   std::unique_ptr<QGuiApplication> app_;
 };
 
-enum class Chart { Map, Values };
+// The map, the value chart, the replay as a GIF or as PNG frames in a directory, the surface.
+enum class Chart { Map, Values, Animation, Frames, Surface };
 
-// One picture file: which chart, the file's name exactly as given (bytes), the picture's size.
+// One picture file: which chart, the file's name exactly as given (bytes; the directory of
+// Frames), the picture's size.
 struct Picture {
   Chart chart = Chart::Map;
   std::string path;
-  QSize size{};  // empty: the chart's own size, plot::kMapSize or plot::kValuesSize
+  QSize size{};  // empty: the chart's own size (plot::kMapSize, kValuesSize, kAnimationSize …)
+  double fps = kDefaultFps;                   // Animation, Frames
+  std::array<double, 2> view = kDefaultView;  // Surface: azimuth, elevation in degrees
 };
+
+// The pictures that a request across the module's boundary asks for.
+std::vector<Picture> PicturesOf(const MinimizerPictureRun& request);
 
 // Draws every picture of `run` in memory, then writes them all or none. Throws
 // std::runtime_error "--map: ..." when a picture cannot be made (the name is neither .png nor

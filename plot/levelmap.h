@@ -11,6 +11,7 @@
 
 #include "engine/function.h"
 #include "plot/frame.h"
+#include "plot/levellines.h"
 
 class QPainter;
 
@@ -49,6 +50,10 @@ class LevelMap {
   std::vector<double> levels_;
   std::vector<std::vector<std::vector<QPointF>>> lines_;
 };
+
+// `function` sampled at columns × rows nodes spread over `rect` (its edges included), x2 = 0
+// where a run uses one coordinate; NaN where it has no value or overflows the double range.
+Grid SampleGrid(const engine::Function& function, const DataRect& rect, int columns, int rows);
 
 // The map's level colours: indigo low, teal in the middle, olive high (none near the path's
 // red); t in 0 ... 1, and `count` of them evenly spread.

@@ -13,6 +13,7 @@
 #include "plot/map.h"
 #include "plot/maplevels.h"
 #include "plot/path.h"
+#include "plot/replaymap.h"
 #include "plot/style.h"
 #include "plot/ticks.h"
 #include "runtime/conversions.h"
@@ -20,37 +21,10 @@
 
 namespace {
 
-constexpr double kLegendWidth = 210;
-constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
-constexpr double kKeyTop = 6, kKeyLeft = 12;  // the replay's key above the plot
-constexpr double kPointReach = 7;             // how near the cursor must come to a point to tell it
-constexpr double kLegendFrom = 640;           // a view at least this wide shows the legend
+constexpr double kPointReach = 7;  // how near the cursor must come to a point to tell it
 // The level lines are computed over the whole map widened by this share of its span on each
 // side, so that panning and a larger window still find lines.
-constexpr long double kLevelSlack = 0.25L;
-
-plot::DataRect Widened(const plot::DataRect& r, long double share) {
-  using L = long double;
-  const L dx = (L(r.xMax) - r.xMin) * share, dy = (L(r.yMax) - r.yMin) * share;
-  return {plot::Drawable(r.xMin - dx), plot::Drawable(r.xMax + dx), plot::Drawable(r.yMin - dy),
-          plot::Drawable(r.yMax + dy)};
-}
-
-// The run as far as iteration k has made it: points 0 ... k, the leap out of the interval
-// only once the iteration that made it is shown, the first rejected trial once its iteration
-// has been.
-engine::Run PathUpTo(const engine::Run& run, int k) {
-  engine::Run part = run;
-  if (k <= run.last()) {
-    part.points.resize(static_cast<size_t>(k) + 1);
-    part.outside.reset();
-    part.inRange = true;
-  }
-  if (run.iterations.firstRejected && run.RejectedFrom() >= k) {
-    part.iterations.firstRejected.reset();
-  }
-  return part;
-}
+constexpr double kLevelSlack = 0.25;
 
 }  // namespace
 
@@ -64,13 +38,7 @@ MapView::MapView(QWidget* parent) : QWidget(parent) {
 MapView::~MapView() = default;
 
 QRectF MapView::plotArea(QSize size) const {
-  const double key = run_ ? plot::ReplayKeyHeight(*run_, size.width() - kKeyLeft - 8) : 0;
-  return plot::PlotArea(size, kLeft, kTop + key, kRight + (hasLegend(size) ? kLegendWidth : 0),
-                        kBottom);
-}
-
-bool MapView::hasLegend(QSize size) const {
-  return run_ && run_->varCount > 1 && size.width() >= kLegendFrom;
+  return run_ ? plot::ReplayPlotArea(*run_, size) : QRectF(QPointF(0, 0), size);
 }
 
 void MapView::setRun(std::shared_ptr<const engine::Run> run) {
@@ -82,23 +50,14 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
   highlight_ = {};
   zoomed_ = false;
   grown_.reset();
-  if (growing_ && run_) grown_ = PathUpTo(*run_, 0);
+  if (growing_ && run_) grown_ = plot::PathUpTo(*run_, 0);
   if (run_) {
     const plot::Run& r = *run_;
-    const QRectF area = plotArea(layoutSize());
-    if (r.varCount == 1) {
-      const plot::DataRect x = plot::MapExtent(r);
-      curve_ = plot::Curve::Compute(r.function, x.xMin, x.xMax,
-                                    std::max(2, static_cast<int>(area.width() * 1.5)));
-      extent_ = plot::CurveExtent(r);
-    } else {
-      extent_ = plot::MapExtent(r);
-      const double share = 1 + 2 * static_cast<double>(kLevelSlack);
-      levels_ = plot::MapLevels(r, Widened(plot::FitMap(extent_, area), kLevelSlack),
-                                plot::LevelMap::Nodes(area.width() * share),
-                                plot::LevelMap::Nodes(area.height() * share));
-      colors_ = plot::ViridisColors(levels_->levels().size());
-    }
+    plot::ReplaySamples samples = plot::SampleReplay(r, plotArea(layoutSize()), kLevelSlack);
+    levels_ = std::move(samples.levels);
+    colors_ = std::move(samples.colors);
+    curve_ = std::move(samples.curve);
+    extent_ = r.varCount == 1 ? plot::CurveExtent(r) : plot::MapExtent(r);
     ++levelComputations_;
   }
   view_ = wholeRect();
@@ -113,7 +72,7 @@ plot::DataRect MapView::wholeRect() const {
 void MapView::setStep(const plot::ReplayStep& step) {
   step_ = step;
   if (growing_ && run_) {
-    grown_ = PathUpTo(*run_, step_.k);
+    grown_ = plot::PathUpTo(*run_, step_.k);
     invalidate();
   } else {
     update();
@@ -123,7 +82,7 @@ void MapView::setStep(const plot::ReplayStep& step) {
 void MapView::setGrowing(bool on) {
   growing_ = on;
   grown_.reset();
-  if (on && run_) grown_ = PathUpTo(*run_, step_.k);
+  if (on && run_) grown_ = plot::PathUpTo(*run_, step_.k);
   invalidate();
 }
 
@@ -214,54 +173,42 @@ void MapView::invalidate() {
   update();
 }
 
-void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size) const {
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  if (!run_) return;
-  painter.setRenderHint(QPainter::Antialiasing);
-  const plot::Run& r = *run_;
-  painter.save();
-  painter.setClipRect(frame.area);
-  const plot::Run& path = *pathRun();
-  if (curve_) {
-    plot::PaintCurve(painter, frame, *curve_);
-    plot::PaintHighlight(painter, frame, r, highlight_);
-    plot::PaintCurvePoints(painter, frame, path);
-  } else {
-    plot::PaintMapLayers(painter, frame, r, levels_ ? &*levels_ : nullptr, colors_,
-                         form1::DecimalSeparator, !zoomed_,
-                         {.path = &path, .underPath = [&](QPainter& p) {
-                            plot::PaintHighlight(p, frame, r, highlight_);
-                          }});
+void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size,
+                        const plot::Run* path) const {
+  if (!run_) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    return;
   }
-  painter.restore();
-  if (curve_) {
-    plot::PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"),
-                          form1::DecimalSeparator);
-  } else {
-    plot::PaintMapAxes(painter, frame, form1::DecimalSeparator);
-  }
-  if (hasLegend(size) && levels_) {
-    const double left = frame.area.right() + 14;
-    plot::PaintMapLegend(painter, r, left, frame.area.top(), size.width() - left - 8,
-                         levels_->levels(), colors_, form1::DecimalSeparator);
-  }
-  const double keyWidth = size.width() - kKeyLeft - 8;
-  plot::PaintReplayKey(painter, r,
-                       QRectF(kKeyLeft, kKeyTop, keyWidth, plot::ReplayKeyHeight(r, keyWidth)));
+  plot::PaintReplayBase(painter, frame, size, *run_,
+                        {.levels = levels_ ? &*levels_ : nullptr,
+                         .colors = &colors_,
+                         .curve = curve_ ? &*curve_ : nullptr,
+                         .path = path ? path : pathRun(),
+                         .highlight = highlight_,
+                         .onePolyline = !zoomed_,
+                         .decimal = form1::DecimalSeparator});
 }
 
-void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,
+void MapView::paintReplay(QPainter& painter, const plot::Frame& frame, int k,
                           std::vector<QRectF>* labels) const {
   if (!run_) return;
   std::vector<QRectF> placed =
-      plot::PaintIteration(painter, frame, *run_, step_.k, form1::DecimalSeparator);
+      plot::PaintIteration(painter, frame, *run_, k, form1::DecimalSeparator);
   if (labels) *labels = std::move(placed);
 }
 
 void MapView::paintPicture(QPainter& painter, QSize size) const {
   const plot::Frame frame = frameFor(size);
   paintBase(painter, frame, size);
-  paintReplay(painter, frame);
+  paintReplay(painter, frame, step_.k);
+}
+
+void MapView::paintFrame(QPainter& painter, QSize size, int k) const {
+  if (!run_) return;
+  const plot::Frame frame = frameFor(size);
+  const engine::Run path = plot::PathUpTo(*run_, k);
+  paintBase(painter, frame, size, &path);
+  paintReplay(painter, frame, k);
 }
 
 int MapView::pointAt(QPointF pixel) const {
@@ -308,7 +255,7 @@ void MapView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawPixmap(0, 0, base_);
   painter.scale(scale_, scale_);
-  paintReplay(painter, frameFor(layoutSize()), &stepLabels_);
+  paintReplay(painter, frameFor(layoutSize()), step_.k, &stepLabels_);
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {

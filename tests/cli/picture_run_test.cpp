@@ -47,9 +47,20 @@ TEST_P(PictureRun, CrossesTheModuleBoundaryUnchanged) {
   const engine::Run run = engine::RecordRun(c.function);
   ASSERT_EQ(run.stop, c.stop) << engine::StopName(run.stop);
 
-  const cli::FlatRun flat(run, "m.png", "");
+  cli::Options pictures;
+  pictures.mapPath = "m.png";
+  pictures.animationPath = "a.gif";
+  pictures.fps = "4";
+  pictures.view = "30,60";
+  const cli::FlatRun flat(run, pictures);
   EXPECT_STREQ(flat.get().map_path, "m.png");
   EXPECT_EQ(flat.get().values_path, nullptr);
+  EXPECT_STREQ(flat.get().animation_path, "a.gif");
+  EXPECT_EQ(flat.get().frames_dir, nullptr);
+  EXPECT_EQ(flat.get().surface_path, nullptr);
+  EXPECT_EQ(flat.get().fps, 4);
+  EXPECT_EQ(flat.get().view[0], 30);
+  EXPECT_EQ(flat.get().view[1], 60);
   const engine::Run back = cli::Unflatten(flat.get());
 
   EXPECT_EQ(back.function.IsFormula(), run.function.IsFormula());

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "plot/animation.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/run.h"
+#include "plot/gif.h"
+#include "plot/picturefile.h"
+#include "plot/replay.h"
+#include "plot/replaymap.h"
+#include "plot/style.h"
+
+namespace plot {
+
+namespace {
+
+constexpr int kLinesFont = 13;
+constexpr double kLinesMargin = 12;
+
+}  // namespace
+
+int FrameDelay(double fps) {
+  const double speed =
+      std::clamp(std::isfinite(fps) ? fps : kAnimationSpeed, kLeastSpeed, kMostSpeed);
+  return std::max(2, static_cast<int>(std::lround(100 / speed)));
+}
+
+QString ReplayLines(const Run& run, int k, char decimal) {
+  const ReplayStep step = ReplayStep::Of(run, k, decimal);
+  return step.text + '\n' + step.detail + '\n' + step.gradients;
+}
+
+double ReplayLinesHeight(const Run& run, double width, char decimal) {
+  const QFontMetricsF metrics(PictureFont(kLinesFont));
+  const QRectF room(0, 0, std::max(1.0, width - 2 * kLinesMargin), 1e6);
+  double height = 3 * metrics.lineSpacing();
+  for (int k = 0; k <= run.IterationCount(); ++k) {
+    height = std::max(
+        height,
+        metrics.boundingRect(room, Qt::TextWordWrap, ReplayLines(run, k, decimal)).height());
+  }
+  return std::ceil(height + kLinesMargin);
+}
+
+std::vector<QImage> AnimationFrames(const Run& run, QSize size, char decimal,
+                                    const FramePainting& map) {
+  const double lines = ReplayLinesHeight(run, size.width(), decimal);
+  const QSize mapSize(size.width(), std::max(1, size.height() - static_cast<int>(lines)));
+  std::optional<ReplayPicture> whole;
+  if (!map) whole.emplace(run, mapSize, decimal);
+  std::vector<QImage> frames;
+  for (int k = 0; k <= run.IterationCount(); ++k) {
+    frames.push_back(RenderPicture(size, [&](QPainter& painter, QSize) {
+      painter.save();
+      painter.setClipRect(QRect(QPoint(0, 0), mapSize));
+      if (map)
+        map(painter, mapSize, k);
+      else
+        whole->Paint(painter, k);
+      painter.restore();
+      painter.setFont(PictureFont(kLinesFont));
+      painter.setPen(kInk);
+      painter.drawText(QRectF(kLinesMargin, mapSize.height() + kLinesMargin / 2,
+                              size.width() - 2 * kLinesMargin, lines),
+                       Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                       ReplayLines(run, k, decimal));
+    }));
+  }
+  return frames;
+}
+
+std::string EncodeAnimation(const std::vector<QImage>& frames, double fps) {
+  std::vector<GifFrame> gif;
+  for (const QImage& image : frames) gif.push_back({image, FrameDelay(fps)});
+  if (!gif.empty()) gif.back().delayCs = kLastFrameCs;
+  return EncodeGif(gif);
+}
+
+}  // namespace plot

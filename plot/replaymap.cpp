@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "plot/replaymap.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "plot/axes.h"
+#include "plot/legend.h"
+#include "plot/map.h"
+#include "plot/maplevels.h"
+#include "plot/path.h"
+
+namespace plot {
+
+namespace {
+
+constexpr double kLegendWidth = 210;
+constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
+constexpr double kKeyTop = 6, kKeyLeft = 12;  // the replay's key above the plot
+constexpr double kLegendFrom = 640;           // a picture at least this wide shows the legend
+
+DataRect Widened(const DataRect& r, long double share) {
+  using L = long double;
+  const L dx = (L(r.xMax) - r.xMin) * share, dy = (L(r.yMax) - r.yMin) * share;
+  return {Drawable(r.xMin - dx), Drawable(r.xMax + dx), Drawable(r.yMin - dy),
+          Drawable(r.yMax + dy)};
+}
+
+double KeyWidth(QSize size) { return size.width() - kKeyLeft - 8; }
+
+}  // namespace
+
+bool ReplayHasLegend(const Run& run, QSize size) {
+  return run.varCount > 1 && size.width() >= kLegendFrom;
+}
+
+QRectF ReplayPlotArea(const Run& run, QSize size) {
+  const double key = ReplayKeyHeight(run, KeyWidth(size));
+  return PlotArea(size, kLeft, kTop + key, kRight + (ReplayHasLegend(run, size) ? kLegendWidth : 0),
+                  kBottom);
+}
+
+engine::Run PathUpTo(const Run& run, int k) {
+  engine::Run part = run;
+  if (k <= run.last()) {
+    part.points.resize(static_cast<size_t>(std::max(k, 0)) + 1);
+    part.outside.reset();
+    part.inRange = true;
+  }
+  if (run.iterations.firstRejected && run.RejectedFrom() >= k) {
+    part.iterations.firstRejected.reset();
+  }
+  return part;
+}
+
+void PaintReplayBase(QPainter& painter, const Frame& frame, QSize size, const Run& run,
+                     const ReplayLayers& layers) {
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.save();
+  painter.setClipRect(frame.area);
+  const Run& path = layers.path ? *layers.path : run;
+  static const std::vector<QColor> none;
+  const std::vector<QColor>& colors = layers.colors ? *layers.colors : none;
+  if (layers.curve) {
+    PaintCurve(painter, frame, *layers.curve);
+    PaintHighlight(painter, frame, run, layers.highlight);
+    PaintCurvePoints(painter, frame, path);
+  } else {
+    PaintMapLayers(painter, frame, run, layers.levels, colors, layers.decimal, layers.onePolyline,
+                   {.path = &path, .underPath = [&](QPainter& p) {
+                      PaintHighlight(p, frame, run, layers.highlight);
+                    }});
+  }
+  painter.restore();
+  if (layers.curve) {
+    PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"), layers.decimal);
+  } else {
+    PaintMapAxes(painter, frame, layers.decimal);
+  }
+  if (ReplayHasLegend(run, size) && layers.levels) {
+    const double left = frame.area.right() + 14;
+    PaintMapLegend(painter, run, left, frame.area.top(), size.width() - left - 8,
+                   layers.levels->levels(), colors, layers.decimal);
+  }
+  PaintReplayKey(painter, run,
+                 QRectF(kKeyLeft, kKeyTop, KeyWidth(size), ReplayKeyHeight(run, KeyWidth(size))));
+}
+
+ReplaySamples SampleReplay(const Run& run, const QRectF& area, double slack) {
+  ReplaySamples samples;
+  if (run.varCount == 1) {
+    const DataRect x = MapExtent(run);
+    samples.curve = Curve::Compute(run.function, x.xMin, x.xMax,
+                                   std::max(2, static_cast<int>(area.width() * 1.5)));
+  } else {
+    const double share = 1 + 2 * slack;
+    samples.levels =
+        MapLevels(run, Widened(FitMap(MapExtent(run), area), slack),
+                  LevelMap::Nodes(area.width() * share), LevelMap::Nodes(area.height() * share));
+    samples.colors = ViridisColors(samples.levels->levels().size());
+  }
+  return samples;
+}
+
+ReplayPicture::ReplayPicture(const Run& run, QSize size, char decimal)
+    : run_(run), size_(size), decimal_(decimal) {
+  frame_.area = ReplayPlotArea(run, size);
+  frame_.data = FitMap(run.varCount == 1 ? CurveExtent(run) : MapExtent(run), frame_.area);
+  samples_ = SampleReplay(run, frame_.area);
+}
+
+void ReplayPicture::Paint(QPainter& painter, int k) const {
+  const engine::Run path = PathUpTo(run_, k);
+  PaintReplayBase(painter, frame_, size_, run_,
+                  {.levels = samples_.levels ? &*samples_.levels : nullptr,
+                   .colors = &samples_.colors,
+                   .curve = samples_.curve ? &*samples_.curve : nullptr,
+                   .path = &path,
+                   .highlight = {},
+                   .onePolyline = true,
+                   .decimal = decimal_});
+  PaintIteration(painter, frame_, run_, k, decimal_);
+}
+
+}  // namespace plot
