@@ -55,7 +55,10 @@ engine::Run PathUpTo(const Run& run, int k) {
 
 void PaintReplayBase(QPainter& painter, const Frame& frame, QSize size, const Run& run,
                      const ReplayLayers& layers) {
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  if (layers.lines)
+    painter.drawImage(QPoint(0, 0), *layers.lines);
+  else
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.save();
   painter.setClipRect(frame.area);
@@ -67,10 +70,12 @@ void PaintReplayBase(QPainter& painter, const Frame& frame, QSize size, const Ru
     PaintHighlight(painter, frame, run, layers.highlight);
     PaintCurvePoints(painter, frame, path);
   } else {
-    PaintMapLayers(painter, frame, run, layers.levels, colors, layers.decimal, layers.onePolyline,
-                   {.path = &path, .underPath = [&](QPainter& p) {
-                      PaintHighlight(p, frame, run, layers.highlight);
-                    }});
+    PaintMapLayers(
+        painter, frame, run, layers.levels, colors, layers.decimal, layers.onePolyline,
+        {.path = &path,
+         .underPath = [&](QPainter& p) { PaintHighlight(p, frame, run, layers.highlight); },
+         .linesPainted = layers.lines != nullptr,
+         .labels = layers.labels});
   }
   painter.restore();
   if (layers.curve) {
@@ -108,6 +113,15 @@ ReplayPicture::ReplayPicture(const Run& run, QSize size, char decimal)
   frame_.area = ReplayPlotArea(run, size);
   frame_.data = FitMap(run.varCount == 1 ? CurveExtent(run) : MapExtent(run), frame_.area);
   samples_ = SampleReplay(run, frame_.area);
+  if (samples_.levels) {
+    lines_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    lines_.fill(Qt::white);
+    QPainter painter(&lines_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(frame_.area);
+    samples_.levels->Paint(painter, frame_, samples_.colors, kLevelWidth);
+    labels_ = MapLayerLabels(frame_, run, run, *samples_.levels, decimal);
+  }
 }
 
 void ReplayPicture::Paint(QPainter& painter, int k) const {
@@ -119,7 +133,9 @@ void ReplayPicture::Paint(QPainter& painter, int k) const {
                    .path = &path,
                    .highlight = {},
                    .onePolyline = true,
-                   .decimal = decimal_});
+                   .decimal = decimal_,
+                   .lines = lines_.isNull() ? nullptr : &lines_,
+                   .labels = samples_.levels ? &labels_ : nullptr});
   PaintIteration(painter, frame_, run_, k, decimal_);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 #include <QSize>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "plot/curve.h"
 #include "plot/frame.h"
+#include "plot/levellabels.h"
 #include "plot/levelmap.h"
 #include "plot/replay.h"
 
@@ -38,6 +40,8 @@ struct ReplayLayers {
   Highlight highlight;
   bool onePolyline = true;
   char decimal = '.';
+  const QImage* lines = nullptr;  // the level lines already painted on white, the picture's size
+  const std::vector<LevelLabel>* labels = nullptr;  // placed already
 };
 
 // The picture under the replay through `frame` (whose area is ReplayPlotArea(run, size)), on
@@ -56,7 +60,8 @@ struct ReplaySamples {
 ReplaySamples SampleReplay(const Run& run, const QRectF& area, double slack = 0);
 
 // The whole map of a run with its replay at any iteration, the path growing with it: the
-// frames of the run's animation. The level lines are sampled once.
+// frames of the run's animation. The level lines are sampled and painted once, and their
+// labels placed once clear of the whole path, so that they keep still while the path grows.
 class ReplayPicture {
  public:
   ReplayPicture(const Run& run, QSize size, char decimal = '.');
@@ -69,6 +74,8 @@ class ReplayPicture {
   char decimal_;
   Frame frame_;
   ReplaySamples samples_;
+  QImage lines_;                    // white, the level lines clipped at the plot
+  std::vector<LevelLabel> labels_;  // placed for the whole path: they keep still
 };
 
 }  // namespace plot

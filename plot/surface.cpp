@@ -129,6 +129,11 @@ class SurfacePainter {
     Kind kind;
     int index;
   };
+  // A piece of the path's segment to point `to`, from `begin` to `end` of its length.
+  struct Piece {
+    size_t to;
+    double begin, end;
+  };
 
   int n() const { return mesh_.cells(); }
   size_t Node(int i, int j) const { return static_cast<size_t>(j) * (n() + 1) + i; }
@@ -205,29 +210,41 @@ class SurfacePainter {
         items_.push_back({depth, Kind::Cell, j * n() + i});
       }
     }
+    // Marks stand a little in front of the surface under them; the path's segments go in
+    // pieces about a cell long, each at its own depth, so that a hill hides only its part.
+    const double markBias = 1.5 * 2.0 / n();
     const auto& points = path_.points;
     for (size_t k = 0; k < points.size(); ++k) {
       const RunPoint& q = points[k];
       if (!std::isfinite(q.value)) continue;
-      const double depth = MarkDepth(q.at.x1, q.at.x2, q.value);
-      items_.push_back({depth + 2e-9, Kind::Point, static_cast<int>(k)});
-      if (k > 0 && std::isfinite(points[k - 1].value)) {
-        const RunPoint& before = points[k - 1];
-        items_.push_back(
-            {std::max(depth, MarkDepth(before.at.x1, before.at.x2, before.value)) + 1e-9,
-             Kind::Segment, static_cast<int>(k)});
+      items_.push_back(
+          {MarkDepth(q.at.x1, q.at.x2, q.value) + markBias, Kind::Point, static_cast<int>(k)});
+      if (k == 0 || !std::isfinite(points[k - 1].value)) continue;
+      const RunPoint& before = points[k - 1];
+      const BoxPoint a = projection_.Box(before.at.x1, before.at.x2, before.value);
+      const BoxPoint b = projection_.Box(q.at.x1, q.at.x2, q.value);
+      const double cells = std::hypot(b.u - a.u, b.v - a.v) * n() / 2;
+      const int count = std::clamp(static_cast<int>(std::ceil(cells)), 1, 4 * kMostCells);
+      for (int piece = 0; piece < count; ++piece) {
+        const double t = (piece + 0.5) / count;
+        pieces_.push_back(
+            {k, static_cast<double>(piece) / count, static_cast<double>(piece + 1) / count});
+        items_.push_back({MarkDepth(before.at.x1 + (q.at.x1 - before.at.x1) * t,
+                                    before.at.x2 + (q.at.x2 - before.at.x2) * t,
+                                    before.value + (q.value - before.value) * t),
+                          Kind::Segment, static_cast<int>(pieces_.size() - 1)});
       }
     }
     if (scene_.iteration >= 0 && !run_.points.empty()) {
       step_ = ReplayStep::Of(run_, scene_.iteration, scene_.decimal);
       const engine::RunPoint& x = step_.from;
       if (std::isfinite(x.value)) {
-        items_.push_back({MarkDepth(x.at.x1, x.at.x2, x.value) + 4e-9, Kind::Current, 0});
+        items_.push_back({MarkDepth(x.at.x1, x.at.x2, x.value) + markBias, Kind::Current, 0});
       }
       for (size_t t = 0; t < step_.trials.size(); ++t) {
         const engine::TrialRecord& trial = step_.trials[t];
         if (!std::isfinite(trial.value)) continue;
-        items_.push_back({MarkDepth(trial.x[0], trial.x[1], trial.value) + 3e-9, Kind::Trial,
+        items_.push_back({MarkDepth(trial.x[0], trial.x[1], trial.value) + markBias, Kind::Trial,
                           static_cast<int>(t)});
       }
     }
@@ -243,11 +260,13 @@ class SurfacePainter {
         PaintCell(item.index % n(), item.index / n());
         return;
       case Kind::Segment: {
-        const RunPoint& a = path_.points[item.index - 1];
-        const RunPoint& b = path_.points[item.index];
+        const Piece& piece = pieces_[item.index];
+        const RunPoint& a = path_.points[piece.to - 1];
+        const RunPoint& b = path_.points[piece.to];
+        const QPointF from = At(a.at.x1, a.at.x2, a.value), to = At(b.at.x1, b.at.x2, b.value);
         p_.setRenderHint(QPainter::Antialiasing);
-        p_.setPen(QPen(kPath, 2));
-        p_.drawLine(At(a.at.x1, a.at.x2, a.value), At(b.at.x1, b.at.x2, b.value));
+        p_.setPen(QPen(kPath, 2, Qt::SolidLine, Qt::FlatCap));
+        p_.drawLine(from + (to - from) * piece.begin, from + (to - from) * piece.end);
         return;
       }
       case Kind::Point:
@@ -401,6 +420,7 @@ class SurfacePainter {
   std::vector<QPointF> pixels_;
   std::vector<double> depths_;
   std::vector<Item> items_;
+  std::vector<Piece> pieces_;
   std::vector<QRectF> numbers_;
   ReplayStep step_;
 };
@@ -453,7 +473,7 @@ QString SurfaceDescription(const Run& run, const Orientation& orientation, int i
     return QString::fromStdString(runtime::FloatToStr(v, decimal));
   };
   const Orientation o = orientation.Held();
-  QString text = QStringLiteral("Поверхность U = %1; вид: азимут %2°, высота %3°, увеличение %4")
+  QString text = QStringLiteral("Поверхность %1; вид: азимут %2°, высота %3°, увеличение %4")
                      .arg(QString::fromStdString(run.FunctionText()))
                      .arg(number(std::round(o.azimuth)))
                      .arg(number(std::round(o.elevation)))

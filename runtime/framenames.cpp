@@ -17,9 +17,9 @@ std::vector<std::string> FrameNames(size_t count) {
   const int digits = std::max(3, static_cast<int>(std::to_string(count ? count - 1 : 0).size()));
   std::vector<std::string> names;
   for (size_t k = 0; k < count; ++k) {
-    std::string number = std::to_string(k);
-    number.insert(0, static_cast<size_t>(digits) - std::min<size_t>(digits, number.size()), '0');
-    names.push_back("frame-" + number + ".png");
+    const std::string number = std::to_string(k);
+    const size_t pad = static_cast<size_t>(digits) - std::min<size_t>(digits, number.size());
+    names.push_back("frame-" + std::string(pad, '0') + number + ".png");
   }
   return names;
 }
