@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "plot/animation.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "plot/replay.h"
 #include "plot/replaymap.h"
 #include "plot/style.h"
+#include "runtime/filewrite.h"
 
 namespace plot {
 
@@ -78,6 +80,10 @@ std::string EncodeAnimation(const std::vector<QImage>& frames, double fps) {
   for (const QImage& image : frames) gif.push_back({image, FrameDelay(fps)});
   if (!gif.empty()) gif.back().delayCs = kLastFrameCs;
   return EncodeGif(gif);
+}
+
+void WriteAnimation(const QString& path, const std::vector<QImage>& frames, double fps) {
+  runtime::WriteFiles({{QFile::encodeName(path).toStdString(), EncodeAnimation(frames, fps)}});
 }
 
 }  // namespace plot

@@ -44,5 +44,8 @@ std::vector<QImage> AnimationFrames(const Run& run, QSize size, char decimal,
 
 // The GIF of the frames at `fps` frames a second (held to kLeastSpeed ... kMostSpeed).
 std::string EncodeAnimation(const std::vector<QImage>& frames, double fps);
+// That GIF into the file `path`, whole or not at all (runtime::WriteFiles); throws
+// PictureError or runtime::EWriteError, the file unchanged then.
+void WriteAnimation(const QString& path, const std::vector<QImage>& frames, double fps);
 
 }  // namespace plot

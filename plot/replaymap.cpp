@@ -85,8 +85,9 @@ void PaintReplayBase(QPainter& painter, const Frame& frame, QSize size, const Ru
   }
   if (ReplayHasLegend(run, size) && layers.levels) {
     const double left = frame.area.right() + 14;
+    // Its columns end above the picture's bottom, whatever the device below it holds.
     PaintMapLegend(painter, run, left, frame.area.top(), size.width() - left - 8,
-                   layers.levels->levels(), colors, layers.decimal);
+                   layers.levels->levels(), colors, layers.decimal, size.height() - 6);
   }
   PaintReplayKey(painter, run,
                  QRectF(kKeyLeft, kKeyTop, KeyWidth(size), ReplayKeyHeight(run, KeyWidth(size))));

@@ -34,7 +34,9 @@ class MessageBoxes : public Dialogs {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     QString name = dialog.selectedFiles().front();
     if (QFileInfo(name).suffix().isEmpty())
-      name += dialog.selectedNameFilter().contains("svg") ? ".svg" : ".png";
+      name += dialog.selectedNameFilter().contains("svg")   ? ".svg"
+              : dialog.selectedNameFilter().contains("gif") ? ".gif"
+                                                            : ".png";
     return name;
   }
 };
@@ -70,17 +72,24 @@ void ShowWarning(QWidget* owner, const QString& text) {
   current->show(owner, BoxKind::Warning, QString::fromUtf8(kWarningCaption), text);
 }
 
-QString AskPictureFile(QWidget* owner, const QString& caption, const QString& suggested) {
-  QString name =
-      current->saveFileName(owner, caption, suggested, QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+QString AskPictureFile(QWidget* owner, const QString& caption, const QString& suggested,
+                       bool animation) {
+  QString filter = QStringLiteral("PNG (*.png);;SVG (*.svg)");
+  if (animation) filter += QStringLiteral(";;Анимация GIF (*.gif)");
+  QString name = current->saveFileName(owner, caption, suggested, filter);
   if (name.isEmpty()) return name;
   const QString suffix = QFileInfo(name).suffix();
   if (suffix.isEmpty()) return name + ".png";
+  const bool gif = animation && suffix.compare("gif", Qt::CaseInsensitive) == 0;
   if (suffix.compare("png", Qt::CaseInsensitive) != 0 &&
-      suffix.compare("svg", Qt::CaseInsensitive) != 0) {
-    ShowError(owner, QStringLiteral("Расширение «.%1» не поддерживается: рисунок сохраняется "
-                                    "в PNG (.png) или SVG (.svg).")
-                         .arg(suffix));
+      suffix.compare("svg", Qt::CaseInsensitive) != 0 && !gif) {
+    ShowError(owner, animation ? QStringLiteral("Расширение «.%1» не поддерживается: карта "
+                                                "сохраняется в PNG (.png), SVG (.svg) или как "
+                                                "анимация GIF (.gif).")
+                                     .arg(suffix)
+                               : QStringLiteral("Расширение «.%1» не поддерживается: рисунок "
+                                                "сохраняется в PNG (.png) или SVG (.svg).")
+                                     .arg(suffix));
     return {};
   }
   return name;

@@ -13,10 +13,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QToolButton>
+#include <QtMath>
 
 #include "engine/run.h"
+#include "plot/animation.h"
 #include "plot/picturefile.h"
 #include "plot/replay.h"
 #include "plot/style.h"
@@ -26,6 +30,7 @@
 #include "ui/form1.h"
 #include "ui/guard.h"
 #include "ui/mapview.h"
+#include "ui/surfaceview.h"
 
 namespace {
 
@@ -135,6 +140,23 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   setAccessibleDescription(objectName());
 
   view_ = Named(new MapView(this), "MapView", QStringLiteral("Карта"));
+  surface_ = Named(new SurfacePage(this), "SurfacePage", QStringLiteral("Поверхность"));
+  pages_ = new QStackedWidget(this);
+  pages_->addWidget(view_);
+  pages_->addWidget(surface_);
+  tabBar_ = Named(new QTabBar(this), "MapTabs", QStringLiteral("Карта или поверхность"));
+  tabBar_->addTab(QStringLiteral("Карта"));
+  tabBar_->addTab(QStringLiteral("Поверхность"));
+  tabBar_->setDrawBase(false);
+  tabBar_->setExpanding(false);
+  tabBar_->setFocusPolicy(Qt::StrongFocus);
+  // The bar takes the row's room left over: the window's least width stays what it was, and
+  // a narrow window scrolls the tabs.
+  tabBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  for (QToolButton* scroll : tabBar_->findChildren<QToolButton*>()) {
+    scroll->setAccessibleName(QStringLiteral("Прокрутка вкладок"));
+    scroll->setAccessibleDescription(scroll->objectName());
+  }
   message_ = TextLabel(this, "MapMessage", QStringLiteral("Сообщение карты"));
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);
@@ -200,10 +222,10 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   below->addWidget(reset_);
   below->addWidget(path_);
   below->addWidget(growing_);
-  below->addStretch(1);
+  below->addWidget(tabBar_, 1);
   below->addWidget(save_);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(view_, 1);
+  layout->addWidget(pages_, 1);
   layout->addWidget(message_, 1);
   layout->addLayout(steps);
   layout->addWidget(text_);
@@ -222,6 +244,7 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   setTabOrder(reset_, path_);
   setTabOrder(path_, growing_);
   setTabOrder(growing_, save_);
+  setTabOrder(save_, tabBar_);
 
   const auto guarded = [this](auto f) { return [this, f] { ui::Guard(this, f); }; };
   connect(slider_, &QSlider::valueChanged, this, [this](int k) { showIteration(k); });
@@ -237,7 +260,16 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(reset_, &QPushButton::clicked, this, guarded([this] { view_->showWhole(); }));
   connect(path_, &QPushButton::clicked, this, guarded([this] { view_->showPath(); }));
   connect(save_, &QPushButton::clicked, this, guarded([this] { SaveClick(); }));
-  connect(growing_, &QCheckBox::toggled, this, [this](bool on) { view_->setGrowing(on); });
+  connect(growing_, &QCheckBox::toggled, this, [this](bool on) {
+    view_->setGrowing(on);
+    surface()->setGrowing(on);
+  });
+  connect(view_, &MapView::viewChanged, this, [this] { surface()->setRect(view_->viewRect()); });
+  connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
+    pages_->setCurrentIndex(index);
+    // The map's own buttons act on the map alone.
+    updateControls();
+  });
   connect(view_, &MapView::pointClicked, this, &MapWindow::pointChosen);
   timer_.setInterval(kPlayInterval);
   speed_->setCurrentIndex(speed_->findData(1000.0 / kPlayInterval));
@@ -293,6 +325,7 @@ void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
   setPlaying(false);
   run_ = std::move(run);
   view_->setRun(run_ && run_->varCount > 0 ? run_ : nullptr);
+  surface()->setRun(view_->run() ? run_ : nullptr, view_->viewRect());
   if (!run_)
     setMessage(QStringLiteral("Нет пуска: карта появится после «Пуск»."));
   else if (run_->varCount <= 0)
@@ -352,6 +385,7 @@ void MapWindow::showIteration(int k) {
   if (view_->run()) {
     const plot::ReplayStep step = plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator);
     view_->setStep(step);
+    surface()->setIteration(k);
     text_->setText(Description(step));
     gradients_->setText(step.gradients);
   } else {
@@ -389,7 +423,8 @@ void MapWindow::fitIterationText(int width) {
 void MapWindow::setMessage(const QString& text) {
   message_->setText(text);
   message_->setVisible(!text.isEmpty());
-  view_->setVisible(text.isEmpty());
+  pages_->setVisible(text.isEmpty());
+  if (pages_->currentWidget() == view_) view_->setVisible(text.isEmpty());
   updateControls();
 }
 
@@ -402,8 +437,8 @@ void MapWindow::updateControls() {
   last_->setEnabled(drawn && k < n);
   slider_->setEnabled(drawn && n > 0);
   play_->setEnabled(drawn && n > 0);
-  reset_->setEnabled(drawn);
-  path_->setEnabled(drawn);
+  reset_->setEnabled(drawn && !surfaceShown());
+  path_->setEnabled(drawn && !surfaceShown());
   growing_->setEnabled(drawn);
   save_->setEnabled(drawn);
 }
@@ -464,11 +499,45 @@ void MapWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
+SurfaceView* MapWindow::surface() const { return surface_->view(); }
+
+bool MapWindow::surfaceShown() const { return pages_->currentWidget() == surface_; }
+
+void MapWindow::showSurface(bool on) { tabBar_->setCurrentIndex(on ? 1 : 0); }
+
+std::vector<QImage> MapWindow::animationFrames() const {
+  if (!view_->run()) return {};
+  const QSize map = view_->layoutSize();
+  const double lines = plot::ReplayLinesHeight(*run_, map.width(), form1::DecimalSeparator);
+  return plot::AnimationFrames(
+      *run_, QSize(map.width(), map.height() + qCeil(lines)), form1::DecimalSeparator,
+      [this](QPainter& painter, QSize size, int k) { view_->paintFrame(painter, size, k); });
+}
+
+void MapWindow::saveAnimation(const QString& path) const {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const struct Restore {
+    ~Restore() { QApplication::restoreOverrideCursor(); }
+  } restore;
+  plot::WriteAnimation(path, animationFrames(), playSpeed());
+}
+
 void MapWindow::SaveClick() {
   if (!view_->run()) return;
-  const QString path =
-      ui::AskPictureFile(this, QStringLiteral("Сохранить карту"), QStringLiteral("карта.png"));
+  const QString path = ui::AskPictureFile(this, QStringLiteral("Сохранить карту"),
+                                          QStringLiteral("карта.png"), true);
   if (path.isEmpty()) return;
+  if (path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive)) {
+    saveAnimation(path);
+    return;
+  }
+  if (surfaceShown()) {
+    plot::WritePicture(
+        path, surface()->size(),
+        [this](QPainter& painter, QSize size) { surface()->paintPicture(painter, size); },
+        QStringLiteral("Поверхность"));
+    return;
+  }
   plot::WritePicture(
       path, pictureSize(),
       [this](QPainter& painter, QSize size) { paintSavedPicture(painter, size); },
@@ -482,6 +551,12 @@ bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   if (static_cast<QWidget*>(watched)->window() != this) return false;
+  // The arrows turn the surface where it has the focus; the other keys step as everywhere.
+  if (watched == surface()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
+      return false;
+  }
   return replayKey(static_cast<QKeyEvent*>(event));
 }
 

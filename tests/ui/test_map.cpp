@@ -35,24 +35,9 @@
 #include "plot/style.h"
 #include "ui/mapview.h"
 #include "ui/mapwindow.h"
+#include "ui/surfaceview.h"
 
 namespace {
-
-// The map through the chart's menu entry "Карта спуска…".
-MapWindow* OpenMap(FormHarness& f) {
-  f.chart()->mapAction()->trigger();
-  MapWindow* map = f.form->mapWindow();
-  if (map && !QTest::qWaitForWindowExposed(map)) return nullptr;
-  return map;
-}
-
-// The map of a run through the wizard, with the run's own boxes (a full store's warning)
-// cleared; nullptr when the run or the opening fails.
-MapWindow* MapOfRun(FormHarness& f, const Entry& e) {
-  if (!Run(f, e)) return nullptr;
-  f.dialogs.boxes.clear();
-  return OpenMap(f);
-}
 
 template <class T>
 T* Control(MapWindow* map, const char* name) {
@@ -341,6 +326,8 @@ class TestMap : public QObject {
     for (QWidget* w : map->findChildren<QWidget*>()) {
       if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
       if (qobject_cast<QLabel*>(w)) continue;  // a label's name is its text, below
+      // The surface's description tells what it shows (ui-surface reads it).
+      if (w == static_cast<QWidget*>(map->surface())) continue;
       QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
       QCOMPARE(w->accessibleDescription(), w->objectName());
     }
@@ -426,8 +413,8 @@ class TestMap : public QObject {
     QCOMPARE(f.dialogs.fileQuestions, QStringList{"Сохранить карту"});
     if (written.isEmpty()) {
       QCOMPARE(f.dialogs.boxes,
-               QList<RecordedBox>{Error("Расширение «.jpg» не поддерживается: рисунок "
-                                        "сохраняется в PNG (.png) или SVG (.svg).")});
+               QList<RecordedBox>{Error("Расширение «.jpg» не поддерживается: карта сохраняется "
+                                        "в PNG (.png), SVG (.svg) или как анимация GIF (.gif).")});
       QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
       return;
     }
