@@ -21,6 +21,7 @@
 #include "engine/run.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
+#include "runtime/picturename.h"
 
 #ifndef MINIMIZER_VERSION
 #define MINIMIZER_VERSION "unknown"
@@ -231,12 +232,14 @@ void WriteTrace(std::ostream& err, const engine::Function& function, bool trials
 void CheckPictures(const Options& o, const std::function<bool(const char*)>& given) {
   const auto check = [](const char* option, const std::string& path) {
     if (path.empty()) throw BadInput(std::string(option) + ": the file name is empty");
-    if (KindOf(path) != PictureKind::Png && KindOf(path) != PictureKind::Svg) {
-      throw BadInput(std::string(option) + ": '" + path + "' is neither a .png nor an .svg file");
+    const runtime::PictureKind kind = runtime::PictureKindOf(path);
+    if (kind != runtime::PictureKind::Png && kind != runtime::PictureKind::Svg) {
+      throw BadInput(std::string(option) + ": " + runtime::NotAPictureText(path));
     }
   };
   if (given("--map")) check("--map", o.mapPath);
   if (given("--values")) check("--values", o.valuesPath);
+  if (given("--surface")) check("--surface", o.surfacePath);
   CheckMotion(o, given);
   const std::pair<const char*, const std::string*> files[] = {{"--map", &o.mapPath},
                                                               {"--values", &o.valuesPath},

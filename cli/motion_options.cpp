@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "cli/input.h"
-#include "cli/picture_paths.h"
 #include "runtime/filewrite.h"
 #include "runtime/framenames.h"
+#include "runtime/picturename.h"
 
 namespace cli {
 
@@ -66,15 +66,8 @@ void CheckFramesDir(const std::string& dir) {
 void CheckMotion(const Options& o, const std::function<bool(const char*)>& given) {
   if (given("--animation")) {
     if (o.animationPath.empty()) throw BadInput("--animation: the file name is empty");
-    if (KindOf(o.animationPath) != PictureKind::Gif) {
+    if (!runtime::IsGifName(o.animationPath)) {
       throw BadInput("--animation: '" + o.animationPath + "' is not a .gif file");
-    }
-  }
-  if (given("--surface")) {
-    if (o.surfacePath.empty()) throw BadInput("--surface: the file name is empty");
-    const PictureKind kind = KindOf(o.surfacePath);
-    if (kind != PictureKind::Png && kind != PictureKind::Svg) {
-      throw BadInput("--surface: '" + o.surfacePath + "' is neither a .png nor an .svg file");
     }
   }
   if (given("--fps") && !given("--animation") && !given("--frames")) {

@@ -21,10 +21,10 @@ double ReadFps(const Options& o);
 // "AZIMUTH,ELEVATION" in degrees, the elevation from -90 to 90; kDefaultView without --view.
 std::array<double, 2> ReadView(const Options& o);
 
-// Throws BadInput: an --animation that is not .gif, a --surface that is neither .png nor
-// .svg, --fps without a picture that moves, --view without --surface, a --frames DIR that is
-// not a directory or already holds frames ("frame-" digits ".png"), so that none is
-// overwritten. `given` tells whether an option is on the command line.
+// Throws BadInput: an --animation that is not .gif, --fps without a picture that moves, --view
+// without --surface, a --frames DIR that is not a directory or already holds frames ("frame-"
+// digits ".png"), so that none is overwritten. `given` tells whether an option is on the command
+// line.
 void CheckMotion(const Options& o, const std::function<bool(const char*)>& given);
 
 }  // namespace cli

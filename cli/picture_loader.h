@@ -15,5 +15,7 @@ namespace cli {
 std::vector<std::string> PictureModuleCandidates(const std::string& program);
 
 PictureWriter ModulePictureWriter();
+// The same with the module looked for at `candidates`, in order (the tests' own build).
+PictureWriter ModulePictureWriter(std::vector<std::string> candidates);
 
 }  // namespace cli

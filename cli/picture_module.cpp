@@ -12,7 +12,6 @@
 
 #include "cli/picture_run.h"
 #include "cli/pictures.h"
-#include "engine/descent.h"
 
 namespace {
 

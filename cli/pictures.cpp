@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPainter>
 #include <stdexcept>
 #include <vector>
@@ -133,24 +134,24 @@ void Draw(const plot::Run& run, const Picture& picture, Frames& frames,
         break;
     }
     const bool svg = plot::IsSvgName(QFile::decodeName(picture.path.c_str()));
-    files.push_back(
-        {picture.path, plot::EncodePicture(
-                           svg, size,
-                           [&](QPainter& painter, QSize s) {
-                             switch (picture.chart) {
-                               case Chart::Values:
-                                 plot::PaintValues(painter, run, s);
-                                 break;
-                               case Chart::Surface:
-                                 plot::PaintSurfacePicture(
-                                     painter, run, s,
-                                     {.azimuth = picture.view[0], .elevation = picture.view[1]});
-                                 break;
-                               default:
-                                 plot::PaintMap(painter, run, s);
-                             }
-                           },
-                           title)});
+    files.push_back({picture.path,
+                     plot::EncodePicture(
+                         svg, size,
+                         [&](QPainter& painter, QSize s) {
+                           switch (picture.chart) {
+                             case Chart::Values:
+                               plot::PaintValues(painter, run, s, QLocale::c());
+                               break;
+                             case Chart::Surface:
+                               plot::PaintSurfacePicture(
+                                   painter, run, s,
+                                   {.azimuth = picture.view[0], .elevation = picture.view[1]}, '.');
+                               break;
+                             default:
+                               plot::PaintMap(painter, run, s, '.');
+                           }
+                         },
+                         title)});
   } catch (const plot::PictureError& e) {
     throw std::runtime_error(option + ": " + e.what());
   }
@@ -188,11 +189,6 @@ void Write(const plot::Run& run, const std::vector<Picture>& pictures) {
   } catch (const runtime::EWriteError& e) {
     throw WriteError("'" + e.name() + "': " + e.reason());
   }
-}
-
-void WritePictures(const Options& options, const plot::Run& run) {
-  const FlatRun flat(run, options);
-  Write(run, PicturesOf(flat.get()));
 }
 
 }  // namespace cli::pictures

@@ -2,7 +2,7 @@
 // minimizer-cli's pictures of a run for handouts: the level-line map with the descent's path
 // (--map) and the objective value per point (--values), drawn by the plot library offscreen
 // (no display needed) and written all or none by runtime::WriteFiles. The picture module
-// writes them here, and so do the tests.
+// (picture_module.cpp) writes them here.
 #pragma once
 
 #include <QSize>
@@ -58,9 +58,5 @@ std::vector<Picture> PicturesOf(const MinimizerPictureRun& request);
 // .svg, the encoder refused) and WriteError "'NAME': <reason>" when a file cannot be written;
 // no file has changed then.
 void Write(const plot::Run& run, const std::vector<Picture>& pictures);
-
-// The PictureWriter of the program's own process: the pictures that the options ask for, of
-// `run`.
-void WritePictures(const Options& options, const plot::Run& run);
 
 }  // namespace cli::pictures

@@ -13,10 +13,7 @@ class QPainter;
 
 namespace plot {
 
-void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks, const Ticks& yTicks,
-               TickStyle xStyle, TickStyle yStyle, const QString& xTitle, const QString& yTitle,
-               char decimal = '.');
-// The same with the ticks' texts given, one for each tick value.
+// Axes with the ticks' texts given, one for each tick value.
 void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks,
                const QStringList& xTexts, const Ticks& yTicks, const QStringList& yTexts,
                const QString& xTitle, const QString& yTitle);
@@ -26,13 +23,13 @@ void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks,
 // of ten says so at its end ("1 + …", "×10⁶"). Ticks are chosen anew for every frame, so a
 // zoomed view gets its own.
 void PaintFittedAxes(QPainter& painter, const Frame& frame, const QString& xTitle,
-                     const QString& yTitle, char decimal = '.', QRectF bounds = {});
+                     const QString& yTitle, char decimal, QRectF bounds = {});
 
 // A map's axes: PaintFittedAxes titled x1 and x2, and when the two scales differ the ratio of
 // their lengths per unit above the plot, "масштаб x1 : x2 = 10.3 : 1".
-void PaintMapAxes(QPainter& painter, const Frame& frame, char decimal = '.', QRectF bounds = {});
+void PaintMapAxes(QPainter& painter, const Frame& frame, char decimal, QRectF bounds = {});
 
 // That ratio's text, empty when the scales agree within 1 %.
-QString ScaleText(const Frame& frame, char decimal = '.');
+QString ScaleText(const Frame& frame, char decimal);
 
 }  // namespace plot

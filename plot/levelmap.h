@@ -55,9 +55,4 @@ class LevelMap {
 // where a run uses one coordinate; NaN where it has no value or overflows the double range.
 Grid SampleGrid(const engine::Function& function, const DataRect& rect, int columns, int rows);
 
-// The map's level colours: indigo low, teal in the middle, olive high (none near the path's
-// red); t in 0 ... 1, and `count` of them evenly spread.
-QColor LevelColor(double t);
-std::vector<QColor> LevelColors(size_t count);
-
 }  // namespace plot

@@ -15,6 +15,7 @@
 #include "plot/levellabels.h"
 #include "plot/maplevels.h"
 #include "plot/mapticks.h"
+#include "plot/markers.h"
 #include "plot/style.h"
 #include "plot/title.h"
 #include "runtime/exceptions.h"
@@ -38,25 +39,24 @@ struct Inset {
   double magnification;
 };
 
-// The crowded end (PointNumbers::crowdedFrom) in the corner farthest from it whose room holds
-// no point, mark or number, at least kInsetLeast times magnified; its outline on the plot at
-// least kLeastOutline pixels wide.
-std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNumbers& labels) {
-  constexpr double kShare = kInsetShare;
-  constexpr double kLeast = kInsetLeast;
-  constexpr double kMargin = 10;  // from the plot's edges
-  constexpr double kPadding = kInsetPadding;
-  constexpr double kLeastOutline = 8;
-  const int last = run.last();
-  if (labels.crowdedFrom < 0 || labels.crowdedFrom >= last) return std::nullopt;
-  const QRectF& area = frame.area;
-  const double insetSide = std::floor(std::min(area.width(), area.height()) * kShare);
+constexpr double kInsetMargin = 10;  // from the plot's edges
 
-  // The crowded end, shortened from its first point until the inset magnifies it enough (a
-  // path crowded all along shows its last part).
-  QRectF crowd;
+// The crowded end in pixels and the side of the data square the inset shows of it: the end
+// from its first point, shortened until an inset of `insetSide` magnifies it at least
+// kInsetLeast times (a path crowded all along shows its last part); none when no part is
+// magnified enough or its points stay in one spot however magnified (steps far below a pixel,
+// which an inset does not tell apart either).
+struct Crowd {
+  QRectF box;
   double side = 0;
-  for (int crowded = labels.crowdedFrom; crowded <= last - 2; ++crowded) {
+};
+
+std::optional<Crowd> CrowdedEnd(const Run& run, const Frame& frame, int from, double insetSide) {
+  constexpr double kLeastOutline = 8;  // the outline on the plot at least this wide
+  constexpr double kLeastShown = 24;
+  const int last = run.last();
+  Crowd crowd;
+  for (int crowded = from; crowded <= last - 2; ++crowded) {
     double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
     for (int j = crowded; j <= last; ++j) {
       const QPointF p = frame.ToPixel(run.points[j].at.x1, run.points[j].at.x2);
@@ -65,54 +65,75 @@ std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNu
       top = std::min(top, p.y());
       bottom = std::max(bottom, p.y());
     }
-    crowd = QRectF(QPointF(left, top), QPointF(right, bottom));
-    side = std::max(std::max(crowd.width(), crowd.height()) * kPadding, kLeastOutline);
-    if (std::isfinite(side) && insetSide / side >= kLeast) break;
+    crowd.box = QRectF(QPointF(left, top), QPointF(right, bottom));
+    crowd.side =
+        std::max(std::max(crowd.box.width(), crowd.box.height()) * kInsetPadding, kLeastOutline);
+    if (std::isfinite(crowd.side) && insetSide / crowd.side >= kInsetLeast) break;
   }
-  if (!(side > 0) || !std::isfinite(side) || insetSide / side < kLeast) return std::nullopt;
-  // Points that stay in one spot however magnified (a run of steps far below a pixel) are not
-  // told apart by an inset either.
-  constexpr double kLeastShown = 24;
-  if (std::max(crowd.width(), crowd.height()) * insetSide / side < kLeastShown) return std::nullopt;
+  const double side = crowd.side;
+  if (!(side > 0) || !std::isfinite(side) || insetSide / side < kInsetLeast) return std::nullopt;
+  if (std::max(crowd.box.width(), crowd.box.height()) * insetSide / side < kLeastShown) {
+    return std::nullopt;
+  }
+  return crowd;
+}
 
-  std::vector<QPointF> occupied;
-  for (const RunPoint& p : run.points) occupied.push_back(frame.ToPixel(p.at.x1, p.at.x2));
-  if (run.outside) occupied.push_back(frame.ToPixel(run.outside->x1, run.outside->x2));
-  if (const auto rejected = run.FirstRejected()) {
-    occupied.push_back(frame.ToPixel(rejected->x1, rejected->x2));
-  }
+// The plot's four corners for an inset of `insetSide`, the farthest from `crowd` first.
+std::vector<QRectF> CornersAwayFrom(const QRectF& area, double insetSide, const QRectF& crowd) {
   const QSizeF size(insetSide, insetSide);
-  std::vector<QRectF> corners{
-      QRectF(QPointF(area.right() - kMargin - insetSide, area.top() + kMargin), size),
-      QRectF(QPointF(area.left() + kMargin, area.top() + kMargin), size),
-      QRectF(QPointF(area.right() - kMargin - insetSide, area.bottom() - kMargin - insetSide),
-             size),
-      QRectF(QPointF(area.left() + kMargin, area.bottom() - kMargin - insetSide), size)};
+  const double left = area.left() + kInsetMargin, right = area.right() - kInsetMargin - insetSide;
+  const double top = area.top() + kInsetMargin, bottom = area.bottom() - kInsetMargin - insetSide;
+  std::vector<QRectF> corners{QRectF(QPointF(right, top), size), QRectF(QPointF(left, top), size),
+                              QRectF(QPointF(right, bottom), size),
+                              QRectF(QPointF(left, bottom), size)};
   std::sort(corners.begin(), corners.end(), [&](const QRectF& a, const QRectF& b) {
     return QLineF(a.center(), crowd.center()).length() >
            QLineF(b.center(), crowd.center()).length();
   });
-  for (const QRectF& corner : corners) {
-    const QRectF keep = corner.adjusted(-8, -8, 8, 8);
-    const bool free = !keep.intersects(crowd.adjusted(-8, -8, 8, 8)) &&
-                      std::none_of(occupied.begin(), occupied.end(),
-                                   [&](QPointF p) { return keep.contains(p); }) &&
-                      std::none_of(labels.boxes.begin(), labels.boxes.end(),
-                                   [&](const QRectF& r) { return keep.intersects(r); });
-    if (!free) continue;
-    Inset inset;
-    inset.box = corner;
-    inset.magnification = insetSide / side;
-    inset.frame.area = corner.adjusted(1, 1, -1, -1);
-    const DataRect& d = frame.data;
-    const double perPixelX = (d.xMax - d.xMin) / area.width() / inset.magnification;
-    const double perPixelY = (d.yMax - d.yMin) / area.height() / inset.magnification;
-    const QPointF centre = frame.ToData(crowd.center());
-    inset.frame.data.xMin = centre.x() - perPixelX * inset.frame.area.width() / 2;
-    inset.frame.data.xMax = centre.x() + perPixelX * inset.frame.area.width() / 2;
-    inset.frame.data.yMin = centre.y() - perPixelY * inset.frame.area.height() / 2;
-    inset.frame.data.yMax = centre.y() + perPixelY * inset.frame.area.height() / 2;
-    return inset;
+  return corners;
+}
+
+// Whether a corner's room holds none of the crowd, the run's marks and the point numbers.
+bool CornerIsFree(const QRectF& corner, const QRectF& crowd, const Obstacles& occupied,
+                  const PointNumbers& labels) {
+  const QRectF keep = corner.adjusted(-8, -8, 8, 8);
+  return !keep.intersects(crowd.adjusted(-8, -8, 8, 8)) &&
+         std::none_of(occupied.marks.begin(), occupied.marks.end(),
+                      [&](const Obstacle& m) { return keep.contains(m.at); }) &&
+         std::none_of(labels.boxes.begin(), labels.boxes.end(),
+                      [&](const QRectF& r) { return keep.intersects(r); });
+}
+
+// The inset in `corner` showing the crowd's square at the plot's scale times magnification.
+Inset InsetIn(const QRectF& corner, const Frame& frame, const QRectF& crowd, double magnification) {
+  Inset inset;
+  inset.box = corner;
+  inset.magnification = magnification;
+  inset.frame.area = corner.adjusted(1, 1, -1, -1);
+  const DataRect& d = frame.data;
+  const double perPixelX = (d.xMax - d.xMin) / frame.area.width() / magnification;
+  const double perPixelY = (d.yMax - d.yMin) / frame.area.height() / magnification;
+  const QPointF centre = frame.ToData(crowd.center());
+  inset.frame.data.xMin = centre.x() - perPixelX * inset.frame.area.width() / 2;
+  inset.frame.data.xMax = centre.x() + perPixelX * inset.frame.area.width() / 2;
+  inset.frame.data.yMin = centre.y() - perPixelY * inset.frame.area.height() / 2;
+  inset.frame.data.yMax = centre.y() + perPixelY * inset.frame.area.height() / 2;
+  return inset;
+}
+
+// The crowded end (PointNumbers::crowdedFrom) in the corner farthest from it whose room holds
+// no point, mark or number, at least kInsetLeast times magnified.
+std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNumbers& labels) {
+  if (labels.crowdedFrom < 0 || labels.crowdedFrom >= run.last()) return std::nullopt;
+  const QRectF& area = frame.area;
+  const double insetSide = std::floor(std::min(area.width(), area.height()) * kInsetShare);
+  const std::optional<Crowd> crowd = CrowdedEnd(run, frame, labels.crowdedFrom, insetSide);
+  if (!crowd) return std::nullopt;
+  const Obstacles occupied = RunObstacles(run, frame);
+  for (const QRectF& corner : CornersAwayFrom(area, insetSide, crowd->box)) {
+    if (CornerIsFree(corner, crowd->box, occupied, labels)) {
+      return InsetIn(corner, frame, crowd->box, insetSide / crowd->side);
+    }
   }
   return std::nullopt;
 }
@@ -143,7 +164,7 @@ void PaintInsetOutline(QPainter& painter, const Frame& frame, const Inset& inset
   painter.drawPath(lines);
 }
 
-void PaintInset(QPainter& painter, const Run& run, const Inset& inset) {
+void PaintInset(QPainter& painter, const Run& run, const Inset& inset, char decimal) {
   constexpr int kInsetLevels = 10;
   const QColor muted(0x7f, 0xa8, 0xa3);
 
@@ -154,11 +175,10 @@ void PaintInset(QPainter& painter, const Run& run, const Inset& inset) {
   PaintInterval(painter, inset.frame, run);
 
   const double m = inset.magnification;
-  const QString caption =
-      QStringLiteral("увеличено ×%1")
-          .arg(m < 1000
-                   ? QString::number(std::llround(m))
-                   : QString::fromStdString(DigitsText(m, 2)).replace('E', QStringLiteral("·10^")));
+  const QString caption = QStringLiteral("увеличено ×%1")
+                              .arg(m < 1000 ? QString::number(std::llround(m))
+                                            : QString::fromStdString(SignificantText(m, 2, decimal))
+                                                  .replace('E', QStringLiteral("·10^")));
   const QFont font = PictureFont(12);
   const QFontMetricsF metrics(font);
   const QRectF captionBox(inset.box.left() + 1, inset.box.top() + 1,
@@ -297,10 +317,10 @@ Run CurveRun(const Run& run) {
 namespace {
 
 // A run of one coordinate: the function along x1 with the path on it.
-void PaintCurveMap(QPainter& painter, const Run& run, QSize size) {
+void PaintCurveMap(QPainter& painter, const Run& run, QSize size, char decimal) {
   const Frame frame = MapFrame(run, size);
   const QRectF& area = frame.area;
-  PaintTitle(painter, run, size, {});
+  PaintTitle(painter, run, size, {}, decimal);
   const Curve curve = Curve::Compute(run.function, frame.data.xMin, frame.data.xMax,
                                      std::max(2, static_cast<int>(area.width() * 2)));
   const Run onCurve = CurveRun(run);
@@ -317,22 +337,22 @@ void PaintCurveMap(QPainter& painter, const Run& run, QSize size) {
                      QStringLiteral("кривая не построена: U не вычисляется на этой карте "
                                     "(значения вне диапазона чисел)"));
   }
-  PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"));
+  PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"), decimal);
   const double left = area.right() + 24;
-  PaintMapLegend(painter, run, left, area.top(), size.width() - 14 - left, {}, {});
+  PaintMapLegend(painter, run, left, area.top(), size.width() - 14 - left, {}, {}, decimal);
 }
 
 }  // namespace
 
-void PaintMap(QPainter& painter, const Run& run, QSize size) {
+void PaintMap(QPainter& painter, const Run& run, QSize size, char decimal) {
   if (run.points.empty()) return;
   if (run.varCount == 1) {
-    PaintCurveMap(painter, run, size);
+    PaintCurveMap(painter, run, size, decimal);
     return;
   }
   const Frame frame = MapFrame(run, size);
   const QRectF& area = frame.area;
-  PaintTitle(painter, run, size, {});
+  PaintTitle(painter, run, size, {}, decimal);
 
   const LevelMap levels = MapLevels(run, frame.data, LevelMap::Nodes(area.width(), kCellPixels),
                                     LevelMap::Nodes(area.height(), kCellPixels));
@@ -347,22 +367,23 @@ void PaintMap(QPainter& painter, const Run& run, QSize size) {
     const DataRect& d = inset->frame.data;
     keepClear.push_back(QRectF(frame.ToPixel(d.xMin, d.yMax), frame.ToPixel(d.xMax, d.yMin)));
   }
-  PaintLevelLabels(
-      painter,
-      PlaceLevelLabels(levels, frame, run, LevelLabelTexts(run, levels.levels(), '.'), keepClear),
-      colors);
+  PaintLevelLabels(painter,
+                   PlaceLevelLabels(levels, frame, run,
+                                    LevelLabelTexts(run, levels.levels(), decimal), keepClear),
+                   colors);
   PaintInterval(painter, frame, run);
 
   if (inset) PaintInsetOutline(painter, frame, *inset);
   PaintPath(painter, frame, run);
   PaintMarkers(painter, frame, run);
   PaintPointNumbers(painter, numbers, run.last());
-  if (inset) PaintInset(painter, run, *inset);
+  if (inset) PaintInset(painter, run, *inset, decimal);
   PaintNoLinesNote(painter, frame, NoLinesText(levels, frame));
 
-  PaintMapAxes(painter, frame);
+  PaintMapAxes(painter, frame, decimal);
   const double left = area.right() + 24;
-  PaintMapLegend(painter, run, left, area.top(), size.width() - 14 - left, levels.levels(), colors);
+  PaintMapLegend(painter, run, left, area.top(), size.width() - 14 - left, levels.levels(), colors,
+                 decimal);
 }
 
 }  // namespace plot

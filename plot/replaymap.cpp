@@ -9,6 +9,7 @@
 #include "plot/map.h"
 #include "plot/maplevels.h"
 #include "plot/path.h"
+#include "plot/view.h"
 
 namespace plot {
 
@@ -18,13 +19,6 @@ constexpr double kLegendWidth = 210;
 constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
 constexpr double kKeyTop = 6, kKeyLeft = 12;  // the replay's key above the plot
 constexpr double kLegendFrom = 640;           // a picture at least this wide shows the legend
-
-DataRect Widened(const DataRect& r, long double share) {
-  using L = long double;
-  const L dx = (L(r.xMax) - r.xMin) * share, dy = (L(r.yMax) - r.yMin) * share;
-  return {Drawable(r.xMin - dx), Drawable(r.xMax + dx), Drawable(r.yMin - dy),
-          Drawable(r.yMax + dy)};
-}
 
 double KeyWidth(QSize size) { return size.width() - kKeyLeft - 8; }
 
@@ -38,19 +32,6 @@ QRectF ReplayPlotArea(const Run& run, QSize size) {
   const double key = ReplayKeyHeight(run, KeyWidth(size));
   return PlotArea(size, kLeft, kTop + key, kRight + (ReplayHasLegend(run, size) ? kLegendWidth : 0),
                   kBottom);
-}
-
-engine::Run PathUpTo(const Run& run, int k) {
-  engine::Run part = run;
-  if (k <= run.last()) {
-    part.points.resize(static_cast<size_t>(std::max(k, 0)) + 1);
-    part.outside.reset();
-    part.inRange = true;
-  }
-  if (run.iterations.firstRejected && run.RejectedFrom() >= k) {
-    part.iterations.firstRejected.reset();
-  }
-  return part;
 }
 
 void PaintReplayBase(QPainter& painter, const Frame& frame, QSize size, const Run& run,
@@ -93,14 +74,14 @@ void PaintReplayBase(QPainter& painter, const Frame& frame, QSize size, const Ru
                  QRectF(kKeyLeft, kKeyTop, KeyWidth(size), ReplayKeyHeight(run, KeyWidth(size))));
 }
 
-ReplaySamples SampleReplay(const Run& run, const QRectF& area, double slack) {
+ReplaySamples SampleReplay(const Run& run, const QRectF& area, long double slack) {
   ReplaySamples samples;
   if (run.varCount == 1) {
     const DataRect x = MapExtent(run);
     samples.curve = Curve::Compute(run.function, x.xMin, x.xMax,
                                    std::max(2, static_cast<int>(area.width() * 1.5)));
   } else {
-    const double share = 1 + 2 * slack;
+    const double share = 1 + 2 * static_cast<double>(slack);
     samples.levels =
         MapLevels(run, Widened(FitMap(MapExtent(run), area), slack),
                   LevelMap::Nodes(area.width() * share), LevelMap::Nodes(area.height() * share));

@@ -27,10 +27,6 @@ namespace plot {
 bool ReplayHasLegend(const Run& run, QSize size);
 QRectF ReplayPlotArea(const Run& run, QSize size);
 
-// The run as far as iteration k has made it: points 0 ... k, the leap out of the interval only
-// once the iteration that made it is shown, the first rejected trial once its iteration has been.
-engine::Run PathUpTo(const Run& run, int k);
-
 // What the picture under the replay is made of.
 struct ReplayLayers {
   const LevelMap* levels = nullptr;  // the run's level lines (two coordinates)
@@ -51,13 +47,13 @@ void PaintReplayBase(QPainter& painter, const Frame& frame, QSize size, const Ru
 
 // The level lines or the curve of `run` for a picture whose plot is `area` showing `view`,
 // sampled as the window samples them; `slack` widens the sampled rectangle by that share of
-// its span on each side.
+// its span on each side (Widened, view.h).
 struct ReplaySamples {
   std::optional<LevelMap> levels;
   std::vector<QColor> colors;
   std::optional<Curve> curve;
 };
-ReplaySamples SampleReplay(const Run& run, const QRectF& area, double slack = 0);
+ReplaySamples SampleReplay(const Run& run, const QRectF& area, long double slack = 0);
 
 // The whole map of a run with its replay at any iteration, the path growing with it: the
 // frames of the run's animation. The level lines are sampled and painted once, and their

@@ -350,14 +350,13 @@ class SurfacePainter {
     const double frontV = eyeV > 0 ? 1 : -1, frontU = eyeU > 0 ? 1 : -1;
     const DataRect& r = mesh_.rect();
     const Ticks x1 = NiceTicks(r.xMin, r.xMax, 5), x2 = NiceTicks(r.yMin, r.yMax, 5);
-    const TickStyle style = ChooseTickStyle({&x1, &x2});
     const QPointF centre = projection_.ToPixel(BoxPoint{0, 0, 0});
     p_.setRenderHint(QPainter::Antialiasing);
     const QFont font = PictureFont(12);
     p_.setFont(font);
     const QFontMetricsF metrics(font);
-    const auto text = [&](double value, double step, TickStyle s) {
-      return QString::fromStdString(WithDecimal(TickText(value, step, s), scene_.decimal));
+    const auto text = [&](double value, const Ticks& ticks) {
+      return QString::fromStdString(TickText(value, TickFormatOf(ticks), scene_.decimal));
     };
     const auto label = [&](QPointF at, QPointF outward, const QString& t, bool title) {
       const double length = std::hypot(outward.x(), outward.y());
@@ -381,7 +380,7 @@ class SurfacePainter {
         const double length = std::hypot(out.x(), out.y());
         p_.setPen(QPen(kInk, 1));
         if (length > 0) p_.drawLine(at, at + out / length * 5);
-        label(at, out, text(value, ticks.step, style), false);
+        label(at, out, text(value, ticks), false);
       }
       const QPointF middle = projection_.ToPixel(place(0));
       label(middle, middle - centre, title, true);
@@ -400,13 +399,12 @@ class SurfacePainter {
     p_.setPen(QPen(kFloor, 1));
     p_.drawLine(projection_.ToPixel(BoxPoint{corner.u, corner.v, 0}), top);
     const Ticks u = NiceTicks(mesh_.low(), mesh_.high(), 5);
-    const TickStyle uStyle = ChooseTickStyle({&u});
     for (double value : u.values) {
       const QPointF spot = projection_.ToPixel(
           BoxPoint{corner.u, corner.v, projection_.Box(r.xMin, r.yMin, value).w});
       p_.setPen(QPen(kInk, 1));
       p_.drawLine(spot, spot - QPointF(5, 0));
-      label(spot, QPointF(-1, 0), text(value, u.step, uStyle), false);
+      label(spot, QPointF(-1, 0), text(value, u), false);
     }
     label(top, top - bottom, QStringLiteral("U"), true);
   }
@@ -454,17 +452,18 @@ void PaintSurfaceNote(QPainter& painter, QSize size, const QString& text) {
 }
 
 void PaintSurfacePicture(QPainter& painter, const Run& run, QSize size,
-                         const Orientation& orientation) {
+                         const Orientation& orientation, char decimal) {
   if (run.points.empty()) return;
   if (run.varCount == 1) {
-    PaintMap(painter, run, size);
+    PaintMap(painter, run, size, decimal);
     PaintSurfaceNote(painter, size, OneVariableNote());
     return;
   }
-  const double top = PaintTitle(painter, run, size, {});
+  const double top = PaintTitle(painter, run, size, {}, decimal);
   const Frame frame = MapFrame(run, size);
   const SurfaceMesh mesh = SurfaceMesh::Compute(run, frame.data);
-  PaintSurface(painter, SurfaceArea(size, top), run, mesh, orientation);
+  PaintSurface(painter, SurfaceArea(size, top), run, mesh, orientation,
+               {.path = nullptr, .iteration = -1, .decimal = decimal});
 }
 
 QString SurfaceDescription(const Run& run, const Orientation& orientation, int iteration,

@@ -78,7 +78,7 @@ void PaintSurface(QPainter& painter, const QRectF& area, const Run& run, const S
 // surface of the map's view under it. A run of one coordinate has no surface: its curve, as
 // the map draws it, with OneVariableNote() over it.
 void PaintSurfacePicture(QPainter& painter, const Run& run, QSize size,
-                         const Orientation& orientation);
+                         const Orientation& orientation, char decimal);
 // The surface's room inside a picture of `size` under a header `top` pixels high.
 QRectF SurfaceArea(QSize size, double top);
 QString OneVariableNote();

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "engine/functions.h"
 #include "plot/style.h"
 #include "runtime/conversions.h"
 
@@ -16,22 +17,17 @@ namespace {
 constexpr double kTitleBottom = 80;
 
 QString FunctionNote(int function) {
-  switch (function) {
-    case 0:
-      return QStringLiteral("A = 1, B = 2, C = 3, D = 4");
-    case 2:
-      return QStringLiteral("вычисляется X1^2+X2^2+1");
-    default:
-      return {};
-  }
+  if (function < 0 || function >= engine::FuncCount) return {};
+  return QString::fromUtf8(engine::BuiltIns[function].note);
 }
-
-// A setting in the program's number format with '.' ("0.1", "1E-5").
-QString Q(double value) { return QString::fromStdString(runtime::FloatToStr(value, '.')); }
 
 }  // namespace
 
-double PaintTitle(QPainter& painter, const Run& run, QSize size, const QString& caption) {
+double PaintTitle(QPainter& painter, const Run& run, QSize size, const QString& caption,
+                  char decimal) {
+  const auto Q = [decimal](double value) {
+    return QString::fromStdString(runtime::FloatToStr(value, decimal));
+  };
   const double left = 16, width = size.width() - 32;
   double y = 12;
 

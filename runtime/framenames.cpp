@@ -35,7 +35,7 @@ bool IsFrameName(const std::string& name) {
 
 std::vector<std::string> FrameFilesIn(const std::string& dir) {
   std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(dir.c_str()), closedir);
-  if (!stream) throw EWriteError(dir, std::strerror(errno));
+  if (!stream) throw EWriteError(dir, errno);
   std::vector<std::string> found;
   while (const dirent* entry = readdir(stream.get())) {
     if (IsFrameName(entry->d_name)) found.push_back(entry->d_name);

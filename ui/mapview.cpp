@@ -15,8 +15,7 @@
 #include "plot/path.h"
 #include "plot/replaymap.h"
 #include "plot/style.h"
-#include "plot/ticks.h"
-#include "runtime/conversions.h"
+#include "plot/view.h"
 #include "ui/form1.h"
 
 namespace {
@@ -24,7 +23,7 @@ namespace {
 constexpr double kPointReach = 7;  // how near the cursor must come to a point to tell it
 // The level lines are computed over the whole map widened by this share of its span on each
 // side, so that panning and a larger window still find lines.
-constexpr double kLevelSlack = 0.25;
+constexpr long double kLevelSlack = 0.25L;
 
 }  // namespace
 
@@ -121,34 +120,7 @@ QSize MapView::layoutSize() const {
 }
 
 plot::DataRect MapView::pathRect() const {
-  if (!run_) return {};
-  std::vector<QPointF> points;
-  for (const plot::RunPoint& p : run_->points) {
-    points.push_back(plot::MapPoint(*run_, p.at.x1, p.at.x2, p.value));
-  }
-  if (run_->outside && run_->varCount > 1)
-    points.emplace_back(run_->outside->x1, run_->outside->x2);
-  using L = long double;
-  L xMin = points.front().x(), xMax = xMin, yMin = points.front().y(), yMax = yMin;
-  for (const QPointF& p : points) {
-    xMin = std::min<L>(xMin, p.x());
-    xMax = std::max<L>(xMax, p.x());
-    yMin = std::min<L>(yMin, p.y());
-    yMax = std::max<L>(yMax, p.y());
-  }
-  // A side without width borrows the other's; a single point gets a small square round it.
-  L w = xMax - xMin, h = yMax - yMin;
-  if (!(w > 0) && !(h > 0)) {
-    w = h = std::max({std::fabs(xMin), std::fabs(yMin), L(1)}) * 1e-3L;
-  } else if (!(w > 0)) {
-    w = h;
-  } else if (!(h > 0)) {
-    h = w;
-  }
-  const L cx = (xMin + xMax) / 2, cy = (yMin + yMax) / 2;
-  const plot::DataRect extent{plot::Drawable(cx - w / 2), plot::Drawable(cx + w / 2),
-                              plot::Drawable(cy - h / 2), plot::Drawable(cy + h / 2)};
-  return plot::FitMap(extent, plotArea(layoutSize()));
+  return run_ ? plot::PathRect(*run_, plotArea(layoutSize())) : plot::DataRect{};
 }
 
 void MapView::showPath() {
@@ -213,33 +185,11 @@ void MapView::paintFrame(QPainter& painter, QSize size, int k) const {
 
 int MapView::pointAt(QPointF pixel) const {
   if (!run_) return -1;
-  const plot::Frame frame = frameFor(layoutSize());
-  if (!frame.area.contains(pixel / scale_)) return -1;
-  int nearest = -1;
-  double best = kPointReach;
-  for (int k = 0; k <= run_->last(); ++k) {
-    const plot::RunPoint& p = run_->points[k];
-    const QPointF data = plot::MapPoint(*run_, p.at.x1, p.at.x2, p.value);
-    const auto seen = frame.Clip(data, data, 0.5);
-    if (!seen) continue;
-    const double distance = QLineF(seen->p1() * scale_, pixel).length();
-    if (distance <= best) {  // the later of two points at one pixel: the one drawn on top
-      best = distance;
-      nearest = k;
-    }
-  }
-  return nearest;
+  return plot::PointAt(*run_, frameFor(layoutSize()), pixel / scale_, kPointReach / scale_);
 }
 
 QString MapView::pointTip(int k) const {
-  if (!run_ || k < 0 || k > run_->last()) return {};
-  const plot::RunPoint& p = run_->points[k];
-  const auto number = [](double v) {
-    return QString::fromStdString(runtime::FloatToStr(v, form1::DecimalSeparator));
-  };
-  QString text = QStringLiteral("точка %1: x1 = %2").arg(k).arg(number(p.at.x1));
-  if (run_->varCount > 1) text += QStringLiteral(", x2 = %1").arg(number(p.at.x2));
-  return text + QStringLiteral(", U = %1").arg(number(p.value));
+  return run_ ? plot::PointTip(*run_, k, form1::DecimalSeparator) : QString();
 }
 
 void MapView::paintEvent(QPaintEvent*) {

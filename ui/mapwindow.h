@@ -20,18 +20,22 @@
 #include <optional>
 #include <vector>
 
+#include "plot/replay.h"
+
 namespace engine {
 struct Run;
 }
 class MapView;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
+class QVBoxLayout;
 class SurfacePage;
 class SurfaceView;
 
@@ -121,14 +125,22 @@ class MapWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The window's parts, built top to bottom: a new part is a new function and a line in the
+  // constructor.
+  void buildMapArea(QVBoxLayout* layout);
+  QHBoxLayout* buildStepRow();
+  void buildIterationText(QVBoxLayout* layout);
+  QHBoxLayout* buildViewRow();
+  void setTabOrders();
+  void connectControls();
   bool replayKey(QKeyEvent* event);
   void placeBesideOwner();
   void showIteration(int k);
   void setMessage(const QString& text);
   void updateControls();
   void fitIterationText();
-  void fitIterationText(int width);  // the labels' width inside their margins
-  double headerHeight(int width) const;
+  void fitIterationText(int width);    // the labels' width inside their margins
+  plot::ReplayStep shownStep() const;  // of the iteration shown
 
   std::shared_ptr<const engine::Run> run_;
   MapView* view_;

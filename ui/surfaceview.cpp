@@ -11,6 +11,7 @@
 #include "engine/run.h"
 #include "plot/map.h"
 #include "plot/replaymap.h"
+#include "plot/view.h"
 #include "ui/form1.h"
 #include "ui/guard.h"
 
@@ -110,7 +111,7 @@ void SurfaceView::paintPicture(QPainter& painter, QSize size) const {
   if (!run_ || run_->points.empty()) return;
   painter.setRenderHint(QPainter::Antialiasing);
   if (run_->varCount == 1) {
-    plot::PaintMap(painter, *run_, size);
+    plot::PaintMap(painter, *run_, size, form1::DecimalSeparator);
     plot::PaintSurfaceNote(painter, size, plot::OneVariableNote());
     return;
   }

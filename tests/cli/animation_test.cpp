@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cli/companion.h"
+#include "cli/picture_loader.h"
 #include "cli/pictures.h"
 #include "engine/descent.h"
 #include "engine/run.h"
@@ -58,7 +59,8 @@ struct Outcome {
 
 Outcome RunWithPictures(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int status = cli::Run(args, out, err, cli::pictures::WritePictures);
+  static const cli::PictureWriter shipped = cli::ModulePictureWriter({PICTURE_MODULE});
+  const int status = cli::Run(args, out, err, shipped);
   return {status, err.str()};
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The run's pictures: what the SVG holds is read back and mapped through the plot's frame to
 // the engine's numbers; the PNG is looked at pixel by pixel; failures leave nothing behind.
-// They go through the writer that the picture module ships.
+// They go through the picture module that the program ships, loaded as the program loads it.
 #include "cli/pictures.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "cli/companion.h"
+#include "cli/picture_loader.h"
 #include "engine/descent.h"
 #include "engine/functions.h"
 #include "engine/run.h"
@@ -72,7 +73,8 @@ struct Outcome {
 
 Outcome RunWithPictures(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int status = cli::Run(args, out, err, cli::pictures::WritePictures);
+  static const cli::PictureWriter shipped = cli::ModulePictureWriter({PICTURE_MODULE});
+  const int status = cli::Run(args, out, err, shipped);
   return {status, out.str(), err.str()};
 }
 

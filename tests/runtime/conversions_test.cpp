@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"trailing_tab", "1\t", ','}, BadCase{"sign_alone", "-", ','},
         BadCase{"double_sign", "--5", ','}, BadCase{"exponent_alone", "e5", ','},
         BadCase{"exponent_past_500", "1e5000", ','},
+        BadCase{"negative_exponent_past_500", "1e-5000", ','},
         BadCase{"exponent_digit_after_500", "1e5001", ','}, BadCase{"two_separators", "1,2,3", ','},
         BadCase{"blank_inside", "1 5", ','}, BadCase{"thousands_separator", "1 000,5", ','},
         BadCase{"trailing_letter", "1e499e", ','}, BadCase{"cyrillic", "\xd0\xb0\xd0\xb1", ','}),

@@ -194,7 +194,7 @@ class TestSurface : public QObject {
     {
       QPainter painter(&expected);
       painter.setRenderHint(QPainter::Antialiasing);
-      plot::PaintMap(painter, *run, surface->size());
+      plot::PaintMap(painter, *run, surface->size(), form1::DecimalSeparator);
       plot::PaintSurfaceNote(painter, surface->size(), plot::OneVariableNote());
     }
     QCOMPARE(surface->grab().toImage().convertToFormat(QImage::Format_RGB32),
