@@ -265,7 +265,7 @@ class SurfacePainter {
         const RunPoint& b = path_.points[piece.to];
         const QPointF from = At(a.at.x1, a.at.x2, a.value), to = At(b.at.x1, b.at.x2, b.value);
         p_.setRenderHint(QPainter::Antialiasing);
-        p_.setPen(QPen(kPath, 2, Qt::SolidLine, Qt::FlatCap));
+        p_.setPen(QPen(kPath, 2, Qt::SolidLine, Qt::RoundCap));
         p_.drawLine(from + (to - from) * piece.begin, from + (to - from) * piece.end);
         return;
       }
