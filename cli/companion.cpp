@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/csv.h"
@@ -331,20 +332,20 @@ CommandLine::CommandLine() {
       ->check(CLI::IsMember({"table", "csv"}).description(""));
   app_.add_flag("--trace", o.trace, "one line per iteration on stderr");
   app_.add_flag("--trials", o.trials, "--trace and every trial of each iteration");
-  app_.add_option("--map", o.mapPath, "level-line map with the path (.png or .svg)")
-      ->type_name("FILE");
-  app_.add_option("--values", o.valuesPath, "chart of the value per point (.png or .svg)")
-      ->type_name("FILE");
-  app_.add_option("--animation", o.animationPath,
-                  "the replay as an animated GIF, one frame an iteration")
-      ->type_name("FILE.gif");
+  // The pictures: each file's name as given.
+  const std::tuple<const char*, std::string*, const char*, const char*> pictures[] = {
+      {"--map", &o.mapPath, "level-line map with the path (.png or .svg)", "FILE"},
+      {"--values", &o.valuesPath, "chart of the value per point (.png or .svg)", "FILE"},
+      {"--animation", &o.animationPath, "the replay as an animated GIF, one frame an iteration",
+       "FILE.gif"},
+      {"--frames", &o.framesDir, "the replay's frames as frame-000.png ... into DIR", "DIR"},
+      {"--surface", &o.surfacePath, "the surface of U in 3-D with the path (.png or .svg)",
+       "FILE"}};
+  for (const auto& [name, path, description, argument] : pictures) {
+    app_.add_option(name, *path, description)->type_name(argument);
+  }
   app_.add_option("--fps", o.fps, "frames a second of --animation and --frames (default 2)")
       ->type_name("N");
-  app_.add_option("--frames", o.framesDir, "the replay's frames as frame-000.png ... into DIR")
-      ->type_name("DIR");
-  app_.add_option("--surface", o.surfacePath,
-                  "the surface of U in 3-D with the path (.png or .svg)")
-      ->type_name("FILE");
   app_.add_option("--view", o.view, "the surface seen from AZIMUTH,ELEVATION degrees (-35,40)")
       ->type_name("A,E");
   app_.add_option_function<std::string>(

@@ -20,49 +20,20 @@
 #include <vector>
 
 #include "cli/companion.h"
-#include "cli/picture_loader.h"
 #include "cli/pictures.h"
 #include "engine/descent.h"
 #include "engine/run.h"
 #include "plot/surface.h"
 #include "runtime/framenames.h"
+#include "shipped_pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "animation-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::string path() const { return path_.string(); }
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
-
-struct Outcome {
-  int status;
-  std::string err;
-};
-
-Outcome RunWithPictures(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  static const cli::PictureWriter shipped = cli::ModulePictureWriter({PICTURE_MODULE});
-  const int status = cli::Run(args, out, err, shipped);
-  return {status, err.str()};
-}
+using shipped_pictures::Outcome;
+using shipped_pictures::RunWithPictures;
+using shipped_pictures::TempDir;
 
 std::string Read(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

@@ -31,6 +31,7 @@
 #include "engine/functions.h"
 #include "engine/run.h"
 #include "plot/run.h"
+#include "shipped_pictures.h"
 
 namespace {
 
@@ -45,38 +46,9 @@ PlotFrame MapFrame(QSize size, int function) {
 }
 PlotFrame ValuesFrame(QSize size) { return plot::ValuesFrame(engine::RecordRun(0), size); }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pictures-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunWithPictures(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  static const cli::PictureWriter shipped = cli::ModulePictureWriter({PICTURE_MODULE});
-  const int status = cli::Run(args, out, err, shipped);
-  return {status, out.str(), err.str()};
-}
+using shipped_pictures::Outcome;
+using shipped_pictures::RunWithPictures;
+using shipped_pictures::TempDir;
 
 // A text of an SVG where it is drawn: its baseline's start in its own coordinates, the
 // transform of its group, and its font.

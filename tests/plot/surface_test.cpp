@@ -12,9 +12,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "../default_problem.h"
-#include "engine/descent.h"
-#include "engine/run.h"
+#include "engine_run.h"
 #include "plot/style.h"
 #include "runtime/conversions.h"
 
@@ -111,23 +109,13 @@ TEST(Projection, TheViewsTurnTheAxesAsNamed) {
 
 // ---- The painted surface --------------------------------------------------------------------
 
-class SurfacePicture : public ::testing::Test {
+class SurfacePicture : public EngineRunTest {
  protected:
   static void SetUpTestSuite() {
     static int argc = 3;
     static char name[] = "plot-surface", option[] = "-platform", platform[] = "offscreen";
     static char* argv[] = {name, option, platform, nullptr};
     if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-  }
-  void SetUp() override {
-    engine::ResetState();
-    testing_problem::LoadDefaultProblem();
-  }
-  void TearDown() override { engine::ResetState(); }
-
-  static engine::Run RunOf(const engine::Function& function) {
-    engine::RunDescent(function);
-    return engine::RecordRun(function);
   }
 
   static QImage Painted(const engine::Run& run, const plot::SurfaceMesh& mesh,

@@ -298,6 +298,15 @@ inline bool Run(FormHarness& f, const Entry& e) {
   return EnterThroughWizard(f, e) && f.press("Pusk") && f.get("Panel6")->isVisible();
 }
 
+// The squares from (-0,5; -0,5) with h = 1,5: the first trial (1; 1) is worse than the start,
+// the halved step gives (0,25; 0,25).
+inline Entry SquaresHalving() {
+  Entry e;
+  e.func = 2;
+  e.h = "1,5";
+  return e;
+}
+
 // The map through the chart's menu entry "Карта спуска…".
 inline MapWindow* OpenMap(FormHarness& f) {
   f.chart()->mapAction()->trigger();

@@ -46,15 +46,6 @@ T* Control(MapWindow* map, const char* name) {
   return w;
 }
 
-// The squares from (-0,5; -0,5) with h = 1,5: the first trial (1; 1) is worse than the start,
-// the halved step gives (0,25; 0,25).
-Entry SquaresHalving() {
-  Entry e;
-  e.func = 2;
-  e.h = "1,5";
-  return e;
-}
-
 // Whether an SVG file is well-formed XML whose root is <svg>.
 bool ParsesAsSvg(const QString& path) {
   QFile file(path);

@@ -26,13 +26,6 @@
 
 namespace {
 
-Entry SquaresHalving() {
-  Entry e;
-  e.func = 2;
-  e.h = "1,5";
-  return e;
-}
-
 // What the surface shows and where the replay stands: everything a turn must leave alone.
 struct Replay {
   int iteration;
@@ -46,8 +39,9 @@ Replay ReplayOf(MapWindow* map) {
           map->surface()->meshComputations()};
 }
 
-// The surface on its tab, painted once, with the focus.
+// The surface on its tab, painted once, with the focus; nullptr when it is not shown.
 SurfaceView* ShowSurface(MapWindow* map) {
+  if (!map) return nullptr;
   QTabBar* bar = map->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
   SurfaceView* surface = map->surface();
@@ -106,7 +100,6 @@ class TestSurface : public QObject {
   void steppingMovesBothTabs() {
     FormHarness f;
     MapWindow* map = MapOfRun(f, SquaresHalving());
-    QVERIFY(map);
     SurfaceView* surface = ShowSurface(map);
     QVERIFY(surface);
     const QString start = surface->accessibleDescription();
@@ -136,7 +129,6 @@ class TestSurface : public QObject {
   void dragWheelAndButtons() {
     FormHarness f;
     MapWindow* map = MapOfRun(f, SquaresHalving());
-    QVERIFY(map);
     SurfaceView* surface = ShowSurface(map);
     QVERIFY(surface);
     const Replay before = ReplayOf(map);
@@ -257,7 +249,6 @@ class TestSurface : public QObject {
   void savesTheSurfaceAsShown() {
     FormHarness f;
     MapWindow* map = MapOfRun(f, SquaresHalving());
-    QVERIFY(map);
     SurfaceView* surface = ShowSurface(map);
     QVERIFY(surface);
     QTest::keyClick(surface, Qt::Key_Left);
