@@ -13,6 +13,7 @@
 #include "engine/function.h"
 
 class MapWindow;
+class ObjectiveChart;
 class QLineEdit;
 namespace engine {
 struct Run;
@@ -91,11 +92,15 @@ class TForm1 : public QWidget {
   MapWindow* mapWindow() const { return map_; }
 
  protected:
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   void connectHandlers();
-  void loadWelcomeBackground();
+  void connectChart();
+  void loadPictures();
+  // The results chart "Chart1" on the results panel, made at its first use.
+  ObjectiveChart* chart();
   void applyPixelFonts();
   void sizeLabelsToText();
   void placeTabsFirst();
@@ -125,6 +130,8 @@ class TForm1 : public QWidget {
   int mapPoint_ = -1;
   int mapFirst_ = 0, mapLast_ = -1;
   MapWindow* map_ = nullptr;
+  ObjectiveChart* chart_ = nullptr;
+  bool picturesLoaded_ = false;
 };
 
 // The one window, set by the program's entry when it creates it.
