@@ -549,8 +549,9 @@ bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   if (static_cast<QWidget*>(watched)->window() != this) return false;
-  // The arrows turn the surface where it has the focus; the other keys step as everywhere.
-  if (watched == surface()) {
+  // The arrows turn the surface where it has the focus and choose the tab on the tabs' bar;
+  // the other keys step as everywhere.
+  if (watched == surface() || watched == tabBar_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
       return false;

@@ -125,6 +125,20 @@ class TestSurface : public QObject {
     QCOMPARE(surface->iteration(), 1);
   }
 
+  // The keyboard reaches the tab: the arrows on the focused tabs' bar choose it.
+  void tabsByKeys() {
+    FormHarness f;
+    MapWindow* map = MapOfRun(f, SquaresHalving());
+    QVERIFY(map);
+    map->tabBar()->setFocus();
+    QTest::keyClick(map->tabBar(), Qt::Key_Right);
+    QVERIFY(map->surfaceShown());
+    QCOMPARE(map->iteration(), 0);
+    QTest::keyClick(map->tabBar(), Qt::Key_Left);
+    QVERIFY(!map->surfaceShown());
+    QCOMPARE(map->iteration(), 0);
+  }
+
   // The drag, the wheel and the two buttons; the description tells the function and the view.
   void dragWheelAndButtons() {
     FormHarness f;
