@@ -134,24 +134,25 @@ void Draw(const plot::Run& run, const Picture& picture, Frames& frames,
         break;
     }
     const bool svg = plot::IsSvgName(QFile::decodeName(picture.path.c_str()));
-    files.push_back({picture.path,
-                     plot::EncodePicture(
-                         svg, size,
-                         [&](QPainter& painter, QSize s) {
-                           switch (picture.chart) {
-                             case Chart::Values:
-                               plot::PaintValues(painter, run, s, QLocale::c());
-                               break;
-                             case Chart::Surface:
-                               plot::PaintSurfacePicture(
-                                   painter, run, s,
-                                   {.azimuth = picture.view[0], .elevation = picture.view[1]}, '.');
-                               break;
-                             default:
-                               plot::PaintMap(painter, run, s, '.');
-                           }
-                         },
-                         title)});
+    files.push_back(
+        {picture.path, plot::EncodePicture(
+                           svg, size,
+                           [&](QPainter& painter, QSize s) {
+                             switch (picture.chart) {
+                               case Chart::Values:
+                                 plot::PaintValues(painter, run, s, QLocale::c());
+                                 break;
+                               case Chart::Surface:
+                                 plot::PaintSurfacePicture(
+                                     painter, run, s,
+                                     {.azimuth = picture.view[0], .elevation = picture.view[1]},
+                                     '.', svg ? plot::kLeastCells : plot::kSurfaceCells);
+                                 break;
+                               default:
+                                 plot::PaintMap(painter, run, s, '.');
+                             }
+                           },
+                           title)});
   } catch (const plot::PictureError& e) {
     throw std::runtime_error(option + ": " + e.what());
   }

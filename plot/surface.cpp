@@ -452,7 +452,7 @@ void PaintSurfaceNote(QPainter& painter, QSize size, const QString& text) {
 }
 
 void PaintSurfacePicture(QPainter& painter, const Run& run, QSize size,
-                         const Orientation& orientation, char decimal) {
+                         const Orientation& orientation, char decimal, int cells) {
   if (run.points.empty()) return;
   if (run.varCount == 1) {
     PaintMap(painter, run, size, decimal);
@@ -461,7 +461,7 @@ void PaintSurfacePicture(QPainter& painter, const Run& run, QSize size,
   }
   const double top = PaintTitle(painter, run, size, {}, decimal);
   const Frame frame = MapFrame(run, size);
-  const SurfaceMesh mesh = SurfaceMesh::Compute(run, frame.data);
+  const SurfaceMesh mesh = SurfaceMesh::Compute(run, frame.data, cells);
   PaintSurface(painter, SurfaceArea(size, top), run, mesh, orientation,
                {.path = nullptr, .iteration = -1, .decimal = decimal});
 }

@@ -77,8 +77,9 @@ void PaintSurface(QPainter& painter, const QRectF& area, const Run& run, const S
 // The whole picture of `size` as --surface writes it, on white: the run's title and the
 // surface of the map's view under it. A run of one coordinate has no surface: its curve, as
 // the map draws it, with OneVariableNote() over it.
+// `cells` across the mesh: an SVG file holds every cell, so it takes the fewest.
 void PaintSurfacePicture(QPainter& painter, const Run& run, QSize size,
-                         const Orientation& orientation, char decimal);
+                         const Orientation& orientation, char decimal, int cells = kSurfaceCells);
 // The surface's room inside a picture of `size` under a header `top` pixels high.
 QRectF SurfaceArea(QSize size, double top);
 QString OneVariableNote();
