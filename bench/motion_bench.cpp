@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/descent.h"
+#include "engine/rules.h"
 #include "engine/run.h"
 #include "plot/animation.h"
 #include "plot/map.h"
@@ -48,7 +49,7 @@ engine::Run Rosenbrock() {
   engine::SetWarningHandler([](const std::string&) {});
   engine::RunDescent(f);
   engine::SetWarningHandler(nullptr);
-  return engine::RecordRun(f);
+  return engine::LastRun();
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "cli/motion_options.h"
 #include "cli/picture_module.h"
-#include "cli/picture_run.h"
 
 #ifndef MINIMIZER_MODULE_DIR
 #define MINIMIZER_MODULE_DIR "lib/minimizer"
@@ -46,12 +46,24 @@ MinimizerPicturesWrite LoadEntry(const std::vector<std::string>& candidates) {
                            ", which is not installed (looked at " + tried + ")");
 }
 
-void WriteWithModule(MinimizerPicturesWrite write, const Options& o, const engine::Run& record) {
-  const FlatRun flat(record, o);
-  const MinimizerPictureRun& run = flat.get();
+// A file's name for the request: NULL when none is asked for.
+const char* Named(const std::string& path) { return path.empty() ? nullptr : path.c_str(); }
+
+void WriteWithModule(MinimizerPicturesWrite write, const Options& o,
+                     std::span<const engine::Run> runs) {
+  const MinimizerPictureRequest request{.build = MINIMIZER_BUILD_ID,
+                                        .runs = runs.data(),
+                                        .run_count = runs.size(),
+                                        .map_path = Named(o.mapPath),
+                                        .values_path = Named(o.valuesPath),
+                                        .animation_path = Named(o.animationPath),
+                                        .frames_dir = Named(o.framesDir),
+                                        .fps = ReadFps(o),
+                                        .surface_path = Named(o.surfacePath),
+                                        .view = {ReadView(o)[0], ReadView(o)[1]}};
 
   char message[4096];
-  const int status = write(&run, message, sizeof message);
+  const int status = write(&request, message, sizeof message);
   if (status == kExitWriteError) throw WriteError(message);
   if (status != 0) throw std::runtime_error(message);
 }
@@ -67,9 +79,10 @@ std::vector<std::string> PictureModuleCandidates(const std::string& program) {
 PictureWriter ModulePictureWriter(std::vector<std::string> candidates) {
   // Loaded when a picture is first asked for, then kept.
   auto entry = std::make_shared<MinimizerPicturesWrite>(nullptr);
-  return [candidates = std::move(candidates), entry](const Options& o, const engine::Run& run) {
+  return [candidates = std::move(candidates), entry](const Options& o,
+                                                     std::span<const engine::Run> runs) {
     if (!*entry) *entry = LoadEntry(candidates);
-    WriteWithModule(*entry, o, run);
+    WriteWithModule(*entry, o, runs);
   };
 }
 

@@ -5,11 +5,12 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
-#include "cli/picture_run.h"
 #include "plot/animation.h"
+#include "plot/compare.h"
 #include "plot/picturefile.h"
 #include "plot/surface.h"
 #include "runtime/filewrite.h"
@@ -88,20 +89,22 @@ QSize SizeOf(const Picture& picture) {
   return plot::kAnimationSize;
 }
 
-// The frames of the replay, made once for the GIF and the PNG frames of one size.
+// The frames of the replay, made once for the GIF and the PNG frames of one size: of one run
+// its replay; of several (a comparison) every run's path growing together.
 class Frames {
  public:
-  explicit Frames(const plot::Run& run) : run_(run) {}
+  explicit Frames(std::span<const plot::Run> runs) : runs_(runs) {}
   const std::vector<QImage>& At(QSize size) {
     if (size_ != size || frames_.empty()) {
-      frames_ = plot::AnimationFrames(run_, size, '.');
+      frames_ = runs_.size() == 1 ? plot::AnimationFrames(runs_[0], size, '.')
+                                  : plot::CompareAnimationFrames(runs_, size, '.');
       size_ = size;
     }
     return frames_;
   }
 
  private:
-  const plot::Run& run_;
+  std::span<const plot::Run> runs_;
   QSize size_;
   std::vector<QImage> frames_;
 };
@@ -110,8 +113,10 @@ std::string Joined(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + '/' + name;
 }
 
-void Draw(const plot::Run& run, const Picture& picture, Frames& frames,
+void Draw(std::span<const plot::Run> runs, const Picture& picture, Frames& frames,
           std::vector<runtime::FileBytes>& files) {
+  const plot::Run& run = runs[0];
+  const bool several = runs.size() > 1;
   const std::string option = OptionOf(picture.chart);
   const QString title = QStringLiteral("minimizer-cli ") + QString::fromLatin1(option);
   const QSize size = SizeOf(picture);
@@ -140,7 +145,8 @@ void Draw(const plot::Run& run, const Picture& picture, Frames& frames,
                            [&](QPainter& painter, QSize s) {
                              switch (picture.chart) {
                                case Chart::Values:
-                                 plot::PaintValues(painter, run, s, QLocale::c());
+                                 several ? plot::PaintCompareValues(painter, runs, s, '.')
+                                         : plot::PaintValues(painter, run, s, QLocale::c());
                                  break;
                                case Chart::Surface:
                                  plot::PaintSurfacePicture(
@@ -149,7 +155,8 @@ void Draw(const plot::Run& run, const Picture& picture, Frames& frames,
                                      '.', svg ? plot::kLeastCells : plot::kSurfaceCells);
                                  break;
                                default:
-                                 plot::PaintMap(painter, run, s, '.');
+                                 several ? plot::PaintCompareMap(painter, runs, s, '.')
+                                         : plot::PaintMap(painter, run, s, '.');
                              }
                            },
                            title)});
@@ -160,7 +167,7 @@ void Draw(const plot::Run& run, const Picture& picture, Frames& frames,
 
 }  // namespace
 
-std::vector<Picture> PicturesOf(const MinimizerPictureRun& request) {
+std::vector<Picture> PicturesOf(const MinimizerPictureRequest& request) {
   std::vector<Picture> pictures;
   const auto add = [&](Chart chart, const char* path) {
     if (path)
@@ -178,12 +185,16 @@ std::vector<Picture> PicturesOf(const MinimizerPictureRun& request) {
 }
 
 void Write(const plot::Run& run, const std::vector<Picture>& pictures) {
-  if (pictures.empty()) return;
+  Write(std::span<const plot::Run>(&run, 1), pictures);
+}
+
+void Write(std::span<const plot::Run> runs, const std::vector<Picture>& pictures) {
+  if (pictures.empty() || runs.empty()) return;
   std::vector<runtime::FileBytes> files;
   {
     OffscreenGui gui;
-    Frames frames(run);
-    for (const Picture& picture : pictures) Draw(run, picture, frames, files);
+    Frames frames(runs);
+    for (const Picture& picture : pictures) Draw(runs, picture, frames, files);
   }
   try {
     runtime::WriteFiles(files);

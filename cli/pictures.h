@@ -8,6 +8,7 @@
 #include <QSize>
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,12 +52,15 @@ struct Picture {
 };
 
 // The pictures that a request across the module's boundary asks for.
-std::vector<Picture> PicturesOf(const MinimizerPictureRun& request);
+std::vector<Picture> PicturesOf(const MinimizerPictureRequest& request);
 
 // Draws every picture of `run` in memory, then writes them all or none. Throws
 // std::runtime_error "--map: ..." when a picture cannot be made (the name is neither .png nor
 // .svg, the encoder refused) and WriteError "'NAME': <reason>" when a file cannot be written;
 // no file has changed then.
 void Write(const plot::Run& run, const std::vector<Picture>& pictures);
+// Several runs (a comparison of rules): each picture shows every run, with its legend; the
+// animation moves every run's path together; the surface is drawn under the first run's path.
+void Write(std::span<const plot::Run> runs, const std::vector<Picture>& pictures);
 
 }  // namespace cli::pictures

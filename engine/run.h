@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The record of one finished run, taken once from the engine right after RunDescent returns:
-// the problem data it was made with, the stored points with their values, where and why it
-// ended, and every iteration with its trials. Everything that shows a run afterwards (the
+// The record of one finished run, as Descend (engine/rules.h) makes it: the problem it was
+// made of, the stored points with their values, where and why it ended, what it cost, and
+// every iteration with its trials. Everything that shows a run afterwards (the
 // map window, the pictures, the companion's picture module) reads this record, never the
 // engine's module state, which the next run or the wizard may already have changed.
 #pragma once
@@ -11,29 +11,20 @@
 #include <vector>
 
 #include "engine/descent.h"
+#include "engine/problem.h"
+#include "engine/rules.h"
 
 namespace engine {
-
-// A point of the plane of x1 (horizontal) and x2 (vertical).
-struct XY {
-  double x1 = 0;
-  double x2 = 0;
-};
 
 struct RunPoint {
   XY at;             // coordinates the run does not use are 0, as the test functions see them
   double value = 0;  // the objective value the run stored
 };
 
-struct Run {
-  // The problem.
-  Function function;  // a built-in function or the student's formula
-  int varCount = 2;   // coordinates in use (0, 1 or 2)
-  XY start;
-  XY low, high;  // the search interval
-  double stepFactor = 0, trialStep = 0, tolerance = 0;
-  double pointLimit = -1;  // -1: no limit
-  bool checkRange = true;
+// The problem it was made of is its base: run.start, run.stepFactor, ... read it.
+struct Run : Problem {
+  Rule rule = Rule::Halving;
+  RuleOptions options;
 
   // The results.
   std::vector<RunPoint> points;  // points 0 ... LastPoint, never empty
@@ -41,6 +32,18 @@ struct Run {
   std::optional<XY> outside;     // that candidate (not stored)
   StopReason stop = StopReason::Tolerance;
   IterationLog iterations;  // every iteration with its trials, as the run recorded them
+  // What the run cost: the moves made (the one that left the interval and the 100th
+  // included), the evaluations of U, the gradient estimates and the halvings of the step.
+  struct Cost {
+    int iterations = 0;
+    long long evaluations = 0;
+    int gradients = 0;
+    int halvings = 0;
+  };
+  Cost cost;
+  std::string faultMessage;  // the fault's text when stop is InvalidOp, ZeroDivide or Overflow
+
+  const Problem& problem() const { return *this; }
 
   int last() const { return static_cast<int>(points.size()) - 1; }
   // The iterations a replay steps through, 1 ... IterationCount(): iteration k starts from
@@ -56,8 +59,5 @@ struct Run {
   // function.
   std::string FunctionText() const;
 };
-
-// The record of the run RunDescent just made of `function`.
-Run RecordRun(const Function& function);
 
 }  // namespace engine

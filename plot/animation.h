@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ using FramePainting = std::function<void(QPainter&, QSize, int)>;
 // whole map as ReplayPicture draws it) above the iteration's lines.
 std::vector<QImage> AnimationFrames(const Run& run, QSize size, char decimal,
                                     const FramePainting& map = {});
+
+// The frames of a comparison of rules: every run's path as far as iteration k (0 ... the
+// longest run's last) on the map of them all, which keeps the frame of the whole runs; a run
+// that has ended stands still.
+std::vector<QImage> CompareAnimationFrames(std::span<const Run> runs, QSize size, char decimal);
 
 // The GIF of the frames at `fps` frames a second (held to kLeastSpeed ... kMostSpeed).
 std::string EncodeAnimation(const std::vector<QImage>& frames, double fps);

@@ -34,6 +34,8 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
 // otherwise "N — последняя точка: " and why (the point limit, the full store, a step that no
 // longer lowers U, the next point outside the interval).
 QString LastPointText(const Run& run);
+// Why the run stopped, in a few words ("минимум", "хранилище заполнено", the fault's text).
+QString StopText(const Run& run);
 
 // "(x1; x2)" in the legend's number format: 6 significant digits (SignificantText).
 QString PointText(const XY& p, char decimal);

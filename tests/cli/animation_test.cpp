@@ -22,6 +22,7 @@
 #include "cli/companion.h"
 #include "cli/pictures.h"
 #include "engine/descent.h"
+#include "engine/rules.h"
 #include "engine/run.h"
 #include "plot/surface.h"
 #include "runtime/framenames.h"
@@ -109,7 +110,7 @@ TEST_P(AnimationSpeed, ReadsBackAsOneLoopingFramePerIterationAtItsSpeed) {
   args.insert(args.end(), GetParam().fps.begin(), GetParam().fps.end());
   const Outcome run = RunWithPictures(args);
   ASSERT_EQ(run.status, 0) << run.err;
-  const engine::Run record = engine::RecordRun(2);
+  const engine::Run record = engine::LastRun();
   const Decoded gif = Decode(Read(dir_ / "a.gif"));
   EXPECT_EQ(gif.size, plot::kAnimationSize);
   EXPECT_EQ(gif.loops, -1);  // for ever
@@ -131,7 +132,7 @@ TEST_F(Animation, EachFrameIsTheReplaysPictureOfItsIterationWithThePathGrowing) 
   const Outcome run =
       RunWithPictures(With(kSquares, {"--animation", dir_ / "a.gif", "--frames", dir_.path()}));
   ASSERT_EQ(run.status, 0) << run.err;
-  const engine::Run record = engine::RecordRun(2);
+  const engine::Run record = engine::LastRun();
   const std::vector<QImage> pictures = plot::AnimationFrames(record, plot::kAnimationSize, '.');
   const Decoded gif = Decode(Read(dir_ / "a.gif"));
   ASSERT_EQ(gif.frames.size(), pictures.size());
@@ -163,6 +164,25 @@ TEST_F(Animation, AHundredIterationMapStaysUnderTwoMegabytes) {
   const std::string bytes = Read(dir_ / "r.gif");
   EXPECT_LT(bytes.size(), 2u << 20);
   EXPECT_EQ(Decode(bytes).frames.size(), 101u);  // iterations 0 ... 100
+}
+
+TEST_F(Animation, AComparisonMovesEveryRunTogether) {
+  const Outcome single = RunWithPictures(With(kSquares, {"--animation", dir_ / "one.gif"}));
+  ASSERT_EQ(single.status, 0) << single.err;
+  const int singleFrames = static_cast<int>(Decode(Read(dir_ / "one.gif")).frames.size());
+  const Outcome run = RunWithPictures(With(
+      kSquares, {"--compare", "halving,fixed", "--animation", dir_ / "both.gif", "--fps", "4"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Decoded gif = Decode(Read(dir_ / "both.gif"));
+  EXPECT_EQ(gif.loops, -1);
+  // A frame for each iteration of the longer run, the shorter one standing at its end.
+  ASSERT_GE(static_cast<int>(gif.frames.size()), singleFrames);
+  for (size_t k = 0; k + 1 < gif.delays.size(); ++k) EXPECT_EQ(gif.delays[k], 250) << k;
+  EXPECT_EQ(gif.delays.back(), 2000);
+  // Each frame moves some run on.
+  for (size_t k = 1; k < gif.frames.size(); ++k) {
+    EXPECT_GT(Differing(gif.frames[k], gif.frames[k - 1], 60), 0.0) << "frame " << k;
+  }
 }
 
 struct RefusalCase {

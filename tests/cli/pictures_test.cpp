@@ -4,6 +4,7 @@
 // They go through the picture module that the program ships, loaded as the program loads it.
 #include "cli/pictures.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -27,11 +28,15 @@
 
 #include "cli/companion.h"
 #include "cli/picture_loader.h"
+#include "cli/picture_module.h"
 #include "engine/descent.h"
 #include "engine/functions.h"
+#include "engine/rules.h"
 #include "engine/run.h"
+#include "plot/compare.h"
 #include "plot/run.h"
 #include "shipped_pictures.h"
+#include "tests/default_problem.h"
 
 namespace {
 
@@ -41,10 +46,8 @@ using plot::kValuesSize;
 using PlotFrame = plot::Frame;
 
 // The frames of the engine's last run, as the pictures of minimizer-cli use them.
-PlotFrame MapFrame(QSize size, int function) {
-  return plot::MapFrame(engine::RecordRun(function), size);
-}
-PlotFrame ValuesFrame(QSize size) { return plot::ValuesFrame(engine::RecordRun(0), size); }
+PlotFrame MapFrame(QSize size) { return plot::MapFrame(engine::LastRun(), size); }
+PlotFrame ValuesFrame(QSize size) { return plot::ValuesFrame(engine::LastRun(), size); }
 
 using shipped_pictures::Outcome;
 using shipped_pictures::RunWithPictures;
@@ -164,7 +167,10 @@ double Tolerance(const PlotFrame& frame, bool horizontal) {
                     : 2e-3 * (frame.data.yMax - frame.data.yMin) / frame.area.height();
 }
 
-double Coordinate(const engine::Vector& v, int k) { return k < engine::VarCount ? v[k] : 0.0; }
+double Coordinate(const engine::Vector& v, int k) {
+  return k < engine::LastRun().varCount ? v[k] : 0.0;
+}
+engine::Vector StartVector() { return {engine::LastRun().start.x1, engine::LastRun().start.x2}; }
 
 bool Shows(const PlotFrame& frame, double x, double y) {
   return frame.data.xMin < x && x < frame.data.xMax && frame.data.yMin < y && y < frame.data.yMax;
@@ -192,7 +198,7 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
   const Svg svg = ReadSvg(dir / "map.svg");
   EXPECT_EQ(svg.viewBox, QSizeF(kMapSize));
   const int function = std::stoi(GetParam().args[1]);
-  const PlotFrame frame = MapFrame(kMapSize, function);
+  const PlotFrame frame = MapFrame(kMapSize);
   const int points = engine::LastPoint + 1;
 
   // One point is a marked dot and no line; otherwise the one polyline is the path, for a run
@@ -205,20 +211,20 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
     ASSERT_EQ(path.size(), static_cast<size_t>(points));
     for (int j = 0; j < points; ++j) {
       const QPointF at = frame.ToData(path[j]);
-      const double x1 = engine::VarCount > 0 ? engine::Trajectory[j][0] : 0.0;
+      const double x1 = engine::LastRun().varCount > 0 ? engine::Trajectory[j][0] : 0.0;
       EXPECT_NEAR(at.x(), x1, Tolerance(frame, true)) << "point " << j;
-      const double x2 = engine::VarCount > 1    ? engine::Trajectory[j][1]
-                        : engine::VarCount == 1 ? engine::Trajectory[j][2]
-                                                : 0.0;
+      const double x2 = engine::LastRun().varCount > 1    ? engine::Trajectory[j][1]
+                        : engine::LastRun().varCount == 1 ? engine::Trajectory[j][2]
+                                                          : 0.0;
       EXPECT_NEAR(at.y(), x2, Tolerance(frame, false)) << "point " << j;
     }
   }
 
   // A dot on every point, the start's circle among them.
   const QPointF start =
-      engine::VarCount == 1
-          ? frame.ToPixel(Coordinate(engine::StartPoint, 0), engine::Trajectory[0][2])
-          : frame.ToPixel(Coordinate(engine::StartPoint, 0), Coordinate(engine::StartPoint, 1));
+      engine::LastRun().varCount == 1
+          ? frame.ToPixel(Coordinate(StartVector(), 0), engine::Trajectory[0][2])
+          : frame.ToPixel(Coordinate(StartVector(), 0), Coordinate(StartVector(), 1));
   int dotsAtStart = 0;
   for (const auto& [centre, radius] : svg.circles) {
     if (QLineF(centre, start).length() < 1e-2) ++dotsAtStart;
@@ -228,16 +234,16 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
 
   // The shown area holds every stored point, the candidate that left and the first rejection.
   for (int j = 0; j < points; ++j) {
-    const double x1 = engine::VarCount > 0 ? engine::Trajectory[j][0] : 0.0;
-    const double x2 = engine::VarCount > 1    ? engine::Trajectory[j][1]
-                      : engine::VarCount == 1 ? engine::Trajectory[j][2]
-                                              : 0.0;
+    const double x1 = engine::LastRun().varCount > 0 ? engine::Trajectory[j][0] : 0.0;
+    const double x2 = engine::LastRun().varCount > 1    ? engine::Trajectory[j][1]
+                      : engine::LastRun().varCount == 1 ? engine::Trajectory[j][2]
+                                                        : 0.0;
     EXPECT_TRUE(Shows(frame, x1, x2)) << "point " << j;
   }
-  if (!engine::InRange && engine::VarCount != 1) {
+  if (!engine::InRange && engine::LastRun().varCount != 1) {
     EXPECT_TRUE(Shows(frame, Coordinate(engine::X, 0), Coordinate(engine::X, 1)));
   }
-  if (engine::Iterations.firstRejected && engine::VarCount != 1) {
+  if (engine::Iterations.firstRejected && engine::LastRun().varCount != 1) {
     const engine::Vector& r = *engine::Iterations.firstRejected;
     EXPECT_TRUE(Shows(frame, Coordinate(r, 0), Coordinate(r, 1)));
   }
@@ -304,7 +310,7 @@ class MapReads : public ::testing::TestWithParam<ReadCase> {
     const Outcome run = RunWithPictures(args);
     ASSERT_EQ(run.status, 0) << run.err;
     svg_ = ReadSvg(dir_ / "map.svg");
-    run_ = engine::RecordRun(std::stoi(GetParam().args[1]));
+    run_ = engine::LastRun();
   }
 
   // The legend's level values, highest first: the 12-pixel texts under its heading.
@@ -490,7 +496,7 @@ TEST(MapCurve, OneVariableDrawsTheFunctionAlongX1) {
   const Outcome run = RunWithPictures({"--function", "0", "--vars", "1", "--map", dir / "map.svg"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Svg svg = ReadSvg(dir / "map.svg");
-  const PlotFrame frame = MapFrame(kMapSize, 0);
+  const PlotFrame frame = MapFrame(kMapSize);
   const auto curve = svg.strokes.find(QStringLiteral("#3a559a"));
   ASSERT_NE(curve, svg.strokes.end());
   size_t inside = 0;
@@ -595,7 +601,7 @@ TEST(MapPng, HasTheRequestedSizeAndShowsTheStartAndTheMinimum) {
   ASSERT_EQ(cli::Run({"--function", "2"}, out, err), 0);
   const QSize size(640, 520);
   cli::pictures::Write(
-      engine::RecordRun(2),
+      engine::LastRun(),
       {{.chart = cli::pictures::Chart::Map, .path = dir / "map.png", .size = size}});
 
   const QImage image(QString::fromStdString(dir / "map.png"));
@@ -603,7 +609,7 @@ TEST(MapPng, HasTheRequestedSizeAndShowsTheStartAndTheMinimum) {
   EXPECT_EQ(image.size(), size);
   EXPECT_GT(InkedPixels(image), size.width() * size.height() / 50);
 
-  const PlotFrame frame = MapFrame(size, 2);
+  const PlotFrame frame = MapFrame(size);
   const QColor start = image.pixelColor(frame.ToPixel(-0.5, -0.5).toPoint());
   EXPECT_GT(start.green(), start.red() + 60) << "the start's green marker";
   const QColor minimum = image.pixelColor(
@@ -617,7 +623,7 @@ TEST(ValuesPng, HasTheRequestedSizeAndABluePointAtEachValue) {
   ASSERT_EQ(cli::Run({"--function", "0"}, out, err), 0);
   const QSize size(720, 400);
   cli::pictures::Write(
-      engine::RecordRun(0),
+      engine::LastRun(),
       {{.chart = cli::pictures::Chart::Values, .path = dir / "values.png", .size = size}});
 
   const QImage image(QString::fromStdString(dir / "values.png"));
@@ -750,5 +756,88 @@ const FailureCase kFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Paths, PictureFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// --compare with --map and --values: every run in one picture, each in its own colour, and
+// named in the legend by its rule's title.
+TEST(ComparePictures, DrawEveryRunWithItsLegend) {
+  TempDir dir;
+  const Outcome run = RunWithPictures({"--function", "2", "--step", "1.5", "--compare", "all",
+                                       "--map", dir / "map.svg", "--values", dir / "values.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* file : {"map.svg", "values.svg"}) {
+    const Svg svg = ReadSvg(dir / file);
+    for (std::size_t i = 0; i < engine::AllRules.size(); ++i) {
+      EXPECT_TRUE(HasText(svg, QString::fromUtf8(engine::RuleTitle(engine::AllRules[i]))))
+          << file << ": " << engine::RuleName(engine::AllRules[i]);
+      const QString colour = plot::RuleColor(static_cast<int>(i)).name();
+      EXPECT_TRUE(svg.strokes.count(colour)) << file << ": " << colour.toStdString();
+    }
+  }
+}
+
+// A single run of another rule is named in its title; the halving run's title names none.
+TEST(ComparePictures, ARunOfAnotherRuleSaysWhichOne) {
+  TempDir dir;
+  ASSERT_EQ(RunWithPictures({"--rule", "newton", "--function", "2", "--map", dir / "n.svg"}).status,
+            0);
+  ASSERT_EQ(RunWithPictures({"--function", "2", "--map", dir / "h.svg"}).status, 0);
+  EXPECT_TRUE(HasText(ReadSvg(dir / "n.svg"), QStringLiteral("правило: Метод Ньютона")));
+  EXPECT_FALSE(HasText(ReadSvg(dir / "h.svg"), QStringLiteral("правило: Дробление шага")));
+}
+
+// The palette and the markers tell seven runs apart, in colour and in grey.
+TEST(ComparePictures, SevenRunsHaveDistinctColoursShapesAndGreys) {
+  std::set<QRgb> colours;
+  std::set<int> shapes;
+  for (int i = 0; i < 7; ++i) {
+    colours.insert(plot::RuleColor(i).rgb());
+    shapes.insert(plot::RuleShape(i));
+  }
+  EXPECT_EQ(colours.size(), 7u);
+  EXPECT_EQ(shapes.size(), 7u);
+  EXPECT_EQ(plot::RuleColor(0), QColor(0x00, 0x72, 0xb2)) << "Okabe–Ito blue first";
+}
+
+}  // namespace
+
+namespace {
+
+// The module reads the runs' C++ records only from a program of its own build.
+TEST(PictureModule, RefusesARequestOfAnotherBuild) {
+  void* module = ::dlopen(PICTURE_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << ::dlerror();
+  const auto write =
+      reinterpret_cast<MinimizerPicturesWrite>(::dlsym(module, MINIMIZER_PICTURES_ENTRY));
+  ASSERT_NE(write, nullptr);
+  TempDir dir;
+  const std::string path = dir / "map.svg";
+  const engine::Run run = engine::Descend(testing_problem::DefaultProblem(2));
+  char message[256];
+  const auto write_ = [&](const char* build, std::size_t count) {
+    const MinimizerPictureRequest request{.build = build,
+                                          .runs = &run,
+                                          .run_count = count,
+                                          .map_path = path.c_str(),
+                                          .values_path = nullptr,
+                                          .animation_path = nullptr,
+                                          .frames_dir = nullptr,
+                                          .fps = 2,
+                                          .surface_path = nullptr,
+                                          .view = {-35, 40}};
+    return write(&request, message, sizeof message);
+  };
+  for (const char* build : {"", "0123", static_cast<const char*>(nullptr)}) {
+    EXPECT_EQ(write_(build, 1), 2);
+    EXPECT_STREQ(message, "the picture module does not match this program");
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_EQ(write_(MINIMIZER_BUILD_ID, 0), 2) << "no run";
+  EXPECT_EQ(write_(MINIMIZER_BUILD_ID, 1), 0) << message;
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
 
 }  // namespace

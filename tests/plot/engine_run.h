@@ -7,6 +7,7 @@
 
 #include "../default_problem.h"
 #include "engine/descent.h"
+#include "engine/rules.h"
 #include "engine/run.h"
 
 class EngineRunTest : public ::testing::Test {
@@ -19,6 +20,6 @@ class EngineRunTest : public ::testing::Test {
 
   static engine::Run RunOf(const engine::Function& function) {
     engine::RunDescent(function);
-    return engine::RecordRun(function);
+    return engine::LastRun();
   }
 };
