@@ -285,11 +285,13 @@ void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const
   const Run& path = extras.path ? *extras.path : run;
   const PointNumbers numbers = PlacePointNumbers(path, frame);
   if (levels) {
-    levels->Paint(painter, frame, colors, kLevelWidth);
+    if (!extras.linesPainted) levels->Paint(painter, frame, colors, kLevelWidth);
     PaintLevelLabels(
         painter,
-        PlaceLevelLabels(*levels, frame, run, LevelLabelTexts(run, levels->levels(), decimal),
-                         numbers.boxes),
+        extras.labels
+            ? *extras.labels
+            : PlaceLevelLabels(*levels, frame, run, LevelLabelTexts(run, levels->levels(), decimal),
+                               numbers.boxes),
         colors);
   }
   PaintInterval(painter, frame, run);
@@ -298,6 +300,12 @@ void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const
   PaintMarkers(painter, frame, run);
   PaintPointNumbers(painter, numbers, path.last());
   if (levels) PaintNoLinesNote(painter, frame, NoLinesText(*levels, frame, run));
+}
+
+std::vector<LevelLabel> MapLayerLabels(const Frame& frame, const Run& run, const Run& path,
+                                       const LevelMap& levels, char decimal) {
+  return PlaceLevelLabels(levels, frame, run, LevelLabelTexts(run, levels.levels(), decimal),
+                          PlacePointNumbers(path, frame).boxes);
 }
 
 Run CurveRun(const Run& run) {

@@ -13,18 +13,14 @@
 #include "plot/map.h"
 #include "plot/maplevels.h"
 #include "plot/path.h"
+#include "plot/replaymap.h"
 #include "plot/style.h"
 #include "plot/view.h"
 #include "ui/form1.h"
 
 namespace {
 
-constexpr double kLegendWidth = 210;
-constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
-constexpr double kKeyTop = 6, kKeyLeft = 12;  // the replay's key above the plot
-constexpr double kPointReach = 7;             // how near the cursor must come to a point to tell it
-constexpr double kLegendFrom = 400;           // a view at least this wide shows the legend
-constexpr double kNarrowLegend = 0.3;         // of a view narrower than 700 pixels, the legend's
+constexpr double kPointReach = 7;  // how near the cursor must come to a point to tell it
 // The level lines are computed over the whole map widened by this share of its span on each
 // side, so that panning and a larger window still find lines.
 constexpr long double kLevelSlack = 0.25L;
@@ -41,15 +37,7 @@ MapView::MapView(QWidget* parent) : QWidget(parent) {
 MapView::~MapView() = default;
 
 QRectF MapView::plotArea(QSize size) const {
-  const double key = run_ ? plot::ReplayKeyHeight(*run_, size.width() - kKeyLeft - 8) : 0;
-  return plot::PlotArea(size, kLeft, kTop + key, kRight + legendWidth(size), kBottom);
-}
-
-// The legend beside the plot: its full width on a wide view, less on a narrow one (the
-// entries wrap, the levels go into columns), none on the narrowest.
-double MapView::legendWidth(QSize size) const {
-  if (!run_ || run_->varCount < 1 || size.width() < kLegendFrom) return 0;
-  return std::min(kLegendWidth, std::floor(size.width() * kNarrowLegend));
+  return run_ ? plot::ReplayPlotArea(*run_, size) : QRectF(QPointF(0, 0), size);
 }
 
 void MapView::setRun(std::shared_ptr<const engine::Run> run) {
@@ -64,20 +52,11 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
   if (growing_ && run_) grown_ = plot::PathUpTo(*run_, 0);
   if (run_) {
     const plot::Run& r = *run_;
-    const QRectF area = plotArea(layoutSize());
-    if (r.varCount == 1) {
-      const plot::DataRect x = plot::MapExtent(r);
-      curve_ = plot::Curve::Compute(r.function, x.xMin, x.xMax,
-                                    std::max(2, static_cast<int>(area.width() * 1.5)));
-      extent_ = plot::CurveExtent(r);
-    } else {
-      extent_ = plot::MapExtent(r);
-      const double share = 1 + 2 * static_cast<double>(kLevelSlack);
-      levels_ = plot::MapLevels(r, plot::Widened(plot::FitMap(extent_, area), kLevelSlack),
-                                plot::LevelMap::Nodes(area.width() * share),
-                                plot::LevelMap::Nodes(area.height() * share));
-      colors_ = plot::ViridisColors(levels_->levels().size());
-    }
+    plot::ReplaySamples samples = plot::SampleReplay(r, plotArea(layoutSize()), kLevelSlack);
+    levels_ = std::move(samples.levels);
+    colors_ = std::move(samples.colors);
+    curve_ = std::move(samples.curve);
+    extent_ = r.varCount == 1 ? plot::CurveExtent(r) : plot::MapExtent(r);
     ++levelComputations_;
   }
   view_ = wholeRect();
@@ -166,56 +145,42 @@ void MapView::invalidate() {
   update();
 }
 
-void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size) const {
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  if (!run_) return;
-  painter.setRenderHint(QPainter::Antialiasing);
-  const plot::Run& r = *run_;
-  painter.save();
-  painter.setClipRect(frame.area);
-  const plot::Run& path = *pathRun();
-  if (curve_) {
-    plot::PaintCurve(painter, frame, *curve_);
-    plot::PaintHighlight(painter, frame, r, highlight_);
-    plot::PaintCurvePoints(painter, frame, path);
-  } else {
-    plot::PaintMapLayers(painter, frame, r, levels_ ? &*levels_ : nullptr, colors_,
-                         form1::DecimalSeparator, !zoomed_,
-                         {.path = &path, .underPath = [&](QPainter& p) {
-                            plot::PaintHighlight(p, frame, r, highlight_);
-                          }});
+void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size,
+                        const plot::Run* path) const {
+  if (!run_) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    return;
   }
-  painter.restore();
-  if (curve_) {
-    plot::PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"),
-                          form1::DecimalSeparator);
-  } else {
-    plot::PaintMapAxes(painter, frame, form1::DecimalSeparator);
-  }
-  if (legendWidth(size) > 0) {
-    const double left = frame.area.right() + 14;
-    plot::PaintMapLegend(painter, r, left, frame.area.top(), size.width() - left - 8,
-                         levels_ ? levels_->levels() : std::vector<double>{}, colors_,
-                         form1::DecimalSeparator);
-  }
-  const double keyWidth = size.width() - kKeyLeft - 8;
-  plot::PaintReplayKey(painter, r,
-                       QRectF(kKeyLeft, kKeyTop, keyWidth, plot::ReplayKeyHeight(r, keyWidth)),
-                       highlight_);
+  plot::PaintReplayBase(painter, frame, size, *run_,
+                        {.levels = levels_ ? &*levels_ : nullptr,
+                         .colors = &colors_,
+                         .curve = curve_ ? &*curve_ : nullptr,
+                         .path = path ? path : pathRun(),
+                         .highlight = highlight_,
+                         .onePolyline = !zoomed_,
+                         .decimal = form1::DecimalSeparator});
 }
 
-void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,
+void MapView::paintReplay(QPainter& painter, const plot::Frame& frame, int k,
                           std::vector<QRectF>* labels) const {
   if (!run_) return;
   std::vector<QRectF> placed =
-      plot::PaintIteration(painter, frame, *run_, step_.k, form1::DecimalSeparator);
+      plot::PaintIteration(painter, frame, *run_, k, form1::DecimalSeparator);
   if (labels) *labels = std::move(placed);
 }
 
 void MapView::paintPicture(QPainter& painter, QSize size) const {
   const plot::Frame frame = frameFor(size);
   paintBase(painter, frame, size);
-  paintReplay(painter, frame);
+  paintReplay(painter, frame, step_.k);
+}
+
+void MapView::paintFrame(QPainter& painter, QSize size, int k) const {
+  if (!run_) return;
+  const plot::Frame frame = frameFor(size);
+  const engine::Run path = plot::PathUpTo(*run_, k);
+  paintBase(painter, frame, size, &path);
+  paintReplay(painter, frame, k);
 }
 
 int MapView::pointAt(QPointF pixel) const {
@@ -240,7 +205,7 @@ void MapView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawPixmap(0, 0, base_);
   painter.scale(scale_, scale_);
-  paintReplay(painter, frameFor(layoutSize()), &stepLabels_);
+  paintReplay(painter, frameFor(layoutSize()), step_.k, &stepLabels_);
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {

@@ -70,6 +70,9 @@ class MapView : public QWidget {
   plot::Frame frameFor(QSize size) const;
   // The current view into any paint device of `size`: what the window shows, for saving.
   void paintPicture(QPainter& painter, QSize size) const;
+  // The same view at iteration k with the path as far as k has made it ("Путь до итерации"),
+  // whatever the view shows now: a frame of the window's animation.
+  void paintFrame(QPainter& painter, QSize size, int k) const;
 
   // The level lines of the run (none for one coordinate), and how many times level lines or
   // curves were computed since construction: once per run.
@@ -99,9 +102,9 @@ class MapView : public QWidget {
 
  private:
   QRectF plotArea(QSize size) const;
-  double legendWidth(QSize size) const;
-  void paintBase(QPainter& painter, const plot::Frame& frame, QSize size) const;
-  void paintReplay(QPainter& painter, const plot::Frame& frame,
+  void paintBase(QPainter& painter, const plot::Frame& frame, QSize size,
+                 const plot::Run* path = nullptr) const;
+  void paintReplay(QPainter& painter, const plot::Frame& frame, int k,
                    std::vector<QRectF>* labels = nullptr) const;
   void invalidate();
 

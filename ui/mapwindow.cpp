@@ -13,19 +13,25 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QToolButton>
+#include <QtMath>
 
 #include "engine/run.h"
+#include "plot/animation.h"
 #include "plot/legend.h"
 #include "plot/mapheader.h"
 #include "plot/picturefile.h"
 #include "plot/replay.h"
 #include "runtime/conversions.h"
+#include "runtime/picturename.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 #include "ui/guard.h"
 #include "ui/mapview.h"
+#include "ui/surfaceview.h"
 
 namespace {
 
@@ -152,7 +158,13 @@ void MapWindow::buildMapArea(QVBoxLayout* layout) {
   // A long sentence wraps in the space the map had rather than making the window taller.
   message_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   message_->hide();
-  layout->addWidget(view_, 1);
+  // The map and the surface on two pages; the bar that turns them stands in the view row.
+  surface_ = Named(new SurfacePage(this), "SurfacePage", QStringLiteral("Поверхность"),
+                   QStringLiteral("Поверхность U над картой с путём спуска"));
+  pages_ = new QStackedWidget(this);
+  pages_->addWidget(view_);
+  pages_->addWidget(surface_);
+  layout->addWidget(pages_, 1);
   layout->addWidget(message_, 1);
 }
 
@@ -228,22 +240,37 @@ QHBoxLayout* MapWindow::buildViewRow() {
                    QStringLiteral("Путь до итерации"),
                    QStringLiteral("Рисовать путь только до показанной итерации"));
   growing_->setToolTip(QStringLiteral("Рисовать путь только до показанной итерации"));
-  save_ = Named(new QPushButton(QStringLiteral("Сохранить…"), this), "SaveMap",
-                QStringLiteral("Сохранить карту"),
-                QStringLiteral("Записать показанную карту в файл PNG или SVG"));
+  save_ =
+      Named(new QPushButton(QStringLiteral("Сохранить…"), this), "SaveMap",
+            QStringLiteral("Сохранить карту"),
+            QStringLiteral("Записать показанную карту в файл PNG или SVG или её анимацию в GIF"));
+  tabBar_ = Named(new QTabBar(this), "MapTabs", QStringLiteral("Карта или поверхность"),
+                  QStringLiteral("Показать карту линий уровня или поверхность в трёх измерениях"));
+  tabBar_->addTab(QStringLiteral("Карта"));
+  tabBar_->addTab(QStringLiteral("Поверхность"));
+  tabBar_->setDrawBase(false);
+  tabBar_->setExpanding(false);
+  tabBar_->setFocusPolicy(Qt::StrongFocus);
+  // The bar takes the row's room left over: the window's least width stays what it was, and
+  // a narrow window scrolls the tabs.
+  tabBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  for (QToolButton* scroll : tabBar_->findChildren<QToolButton*>()) {
+    scroll->setAccessibleName(QStringLiteral("Прокрутка вкладок"));
+    scroll->setAccessibleDescription(QStringLiteral("Показать другие вкладки"));
+  }
   auto* below = new QHBoxLayout;
   below->addWidget(reset_);
   below->addWidget(path_);
   below->addWidget(growing_);
-  below->addStretch(1);
+  below->addWidget(tabBar_, 1);
   below->addWidget(save_);
   return below;
 }
 
 // The view first, then the controls in the order they stand.
 void MapWindow::setTabOrders() {
-  QWidget* const order[] = {view_, first_, previous_, slider_, next_,    last_,
-                            play_, speed_, reset_,    path_,   growing_, save_};
+  QWidget* const order[] = {view_,  first_, previous_, slider_,  next_,   last_, play_,
+                            speed_, reset_, path_,     growing_, tabBar_, save_};
   for (size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 }
 
@@ -262,7 +289,15 @@ void MapWindow::connectControls() {
   connect(reset_, &QPushButton::clicked, this, guarded([this] { view_->showWhole(); }));
   connect(path_, &QPushButton::clicked, this, guarded([this] { view_->showPath(); }));
   connect(save_, &QPushButton::clicked, this, guarded([this] { SaveClick(); }));
-  connect(growing_, &QCheckBox::toggled, this, [this](bool on) { view_->setGrowing(on); });
+  connect(growing_, &QCheckBox::toggled, this, [this](bool on) {
+    view_->setGrowing(on);
+    surface()->setGrowing(on);
+  });
+  connect(view_, &MapView::viewChanged, this, [this] { surface()->setRect(view_->viewRect()); });
+  connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
+    pages_->setCurrentIndex(index);
+    updateControls();  // the map's own buttons act on the map alone
+  });
   connect(view_, &MapView::pointClicked, this, &MapWindow::pointChosen);
   timer_.setInterval(kPlayInterval);
   speed_->setCurrentIndex(speed_->findData(1000.0 / kPlayInterval));
@@ -316,6 +351,7 @@ void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
   view_->setAccessibleDescription(view_->run()
                                       ? plot::MapDescription(*run_, form1::DecimalSeparator)
                                       : QStringLiteral("Рисунок линий уровня с путём спуска"));
+  surface()->setRun(view_->run() ? run_ : nullptr, view_->viewRect());
   if (!run_)
     setMessage(QStringLiteral("Нет пуска: карта появится после «Пуск»."));
   else if (run_->varCount <= 0)
@@ -376,6 +412,7 @@ void MapWindow::showIteration(int k) {
   if (view_->run()) {
     const plot::ReplayStep step = plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator);
     view_->setStep(step);
+    surface()->setIteration(k);
     text_->setText(plot::StepDescription(step));
     gradients_->setText(step.gradients);
   } else {
@@ -416,11 +453,12 @@ void MapWindow::setMessage(const QString& text) {
   // the window would grow to give it.
   if (text.isEmpty()) {
     message_->hide();
-    view_->show();
+    pages_->show();
   } else {
-    view_->hide();
+    pages_->hide();
     message_->show();
   }
+  if (pages_->currentWidget() == view_) view_->setVisible(text.isEmpty());
   updateControls();
 }
 
@@ -433,8 +471,8 @@ void MapWindow::updateControls() {
   last_->setEnabled(drawn && k < n);
   slider_->setEnabled(drawn && n > 0);
   play_->setEnabled(drawn && n > 0);
-  reset_->setEnabled(drawn);
-  path_->setEnabled(drawn);
+  reset_->setEnabled(drawn && !surfaceShown());
+  path_->setEnabled(drawn && !surfaceShown());
   growing_->setEnabled(drawn);
   save_->setEnabled(drawn);
 }
@@ -486,11 +524,45 @@ void MapWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
+SurfaceView* MapWindow::surface() const { return surface_->view(); }
+
+bool MapWindow::surfaceShown() const { return pages_->currentWidget() == surface_; }
+
+void MapWindow::showSurface(bool on) { tabBar_->setCurrentIndex(on ? 1 : 0); }
+
+std::vector<QImage> MapWindow::animationFrames() const {
+  if (!view_->run()) return {};
+  const QSize map = view_->layoutSize();
+  const double lines = plot::ReplayLinesHeight(*run_, map.width(), form1::DecimalSeparator);
+  return plot::AnimationFrames(
+      *run_, QSize(map.width(), map.height() + qCeil(lines)), form1::DecimalSeparator,
+      [this](QPainter& painter, QSize size, int k) { view_->paintFrame(painter, size, k); });
+}
+
+void MapWindow::saveAnimation(const QString& path) const {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const struct Restore {
+    ~Restore() { QApplication::restoreOverrideCursor(); }
+  } restore;
+  plot::WriteAnimation(path, animationFrames(), playSpeed());
+}
+
 void MapWindow::SaveClick() {
   if (!view_->run()) return;
-  const QString path =
-      ui::AskPictureFile(this, QStringLiteral("Сохранить карту"), QStringLiteral("карта.png"));
+  const QString path = ui::AskPictureFile(this, QStringLiteral("Сохранить карту"),
+                                          QStringLiteral("карта.png"), true);
   if (path.isEmpty()) return;
+  if (runtime::IsGifName(path.toStdString())) {
+    saveAnimation(path);
+    return;
+  }
+  if (surfaceShown()) {
+    plot::WritePicture(
+        path, surface()->size(),
+        [this](QPainter& painter, QSize size) { surface()->paintPicture(painter, size); },
+        QStringLiteral("Поверхность"));
+    return;
+  }
   plot::WritePicture(
       path, pictureSize(),
       [this](QPainter& painter, QSize size) { paintSavedPicture(painter, size); },
@@ -504,6 +576,13 @@ bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   if (static_cast<QWidget*>(watched)->window() != this) return false;
+  // The arrows turn the surface where it has the focus and choose the tab on the tabs' bar;
+  // the other keys step as everywhere.
+  if (watched == surface() || watched == tabBar_) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
+      return false;
+  }
   return replayKey(static_cast<QKeyEvent*>(event));
 }
 

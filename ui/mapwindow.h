@@ -12,11 +12,13 @@
 // keeps its place while stepping.
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "plot/replay.h"
 
@@ -30,8 +32,12 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QStackedWidget;
+class QTabBar;
 class QToolButton;
 class QVBoxLayout;
+class SurfacePage;
+class SurfaceView;
 
 namespace ui {
 
@@ -83,6 +89,12 @@ class MapWindow : public QWidget {
   int playInterval() const { return timer_.interval(); }
 
   MapView* view() const { return view_; }
+  // The tabs "Карта" and "Поверхность" (their bar stands in the row under the replay, so that
+  // the map keeps its size), whether the surface is shown, and the surface's view.
+  QTabBar* tabBar() const { return tabBar_; }
+  bool surfaceShown() const;
+  void showSurface(bool on);
+  SurfaceView* surface() const;
   // What the window says instead of a map ("" while it draws one).
   QString message() const;
   // The iteration's description: its first line, then X and the new point.
@@ -91,8 +103,14 @@ class MapWindow : public QWidget {
   QString gradientText() const;
 
   // "Сохранить…": into a PNG or SVG file the user names, the run's title (its function and
-  // settings) with the iteration's description over the current view.
+  // settings) with the iteration's description over the current view (the surface as it is
+  // turned, on its tab); or "Анимация GIF": the replay of every iteration over the current
+  // view at the play speed.
   void SaveClick();
+  // The animation's frames: the view at each iteration with "Путь до итерации" on and the
+  // iteration's lines under it; and the GIF of them into `path`.
+  std::vector<QImage> animationFrames() const;
+  void saveAnimation(const QString& path) const;
   // The picture SaveClick writes: its size, and the painting of it.
   QSize pictureSize() const;
   void paintSavedPicture(QPainter& painter, QSize size) const;
@@ -126,6 +144,9 @@ class MapWindow : public QWidget {
 
   std::shared_ptr<const engine::Run> run_;
   MapView* view_;
+  QTabBar* tabBar_;
+  QStackedWidget* pages_;
+  SurfacePage* surface_;
   QLabel* message_;
   QLabel* text_;
   QLabel* gradients_;  // the exact gradient beside the difference quotients, under text_

@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QDir>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <array>
@@ -36,6 +38,7 @@
 #include "ui/form1.h"
 #include "ui/mapview.h"
 #include "ui/mapwindow.h"
+#include "ui/surfaceview.h"
 #include "ui/widgets/combobox.h"
 #include "ui/widgets/listbox.h"
 #include "ui/widgets/objectivechart.h"
@@ -88,6 +91,11 @@ class RoadTest : public QObject {
   // The user's actions; each first checks that the control is the one on top at that spot.
   void click(QWidget* widget, QPoint at = {});
   void clickNamed(const char* name) { click(control<QWidget>(name)); }
+  void clickNamedIn(QWidget* window, const char* name) {
+    QWidget* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+    QVERIFY2(widget, name);
+    click(widget);
+  }
   void pick(const char* comboName, int row);
   void retype(const char* editName, const QString& text);
 
@@ -562,6 +570,48 @@ void RoadTest::studentFunction() {
   QCOMPARE(map->iteration(), 1);
   QVERIFY(map->iterationText().startsWith(QStringLiteral("итерация 1: шаг 0,01, делений шага 0")));
   shot("12-map-iteration-1");
+
+  // The replay as a GIF through "Сохранить…", "Путь до итерации" on: a frame for each
+  // iteration, which Qt's reader reads back; a few frames kept as pictures to look at.
+  click(map->findChild<QCheckBox*>("GrowingPath"));
+  QVERIFY(map->view()->growing());
+  boxes_.fileAnswer = shots_.filePath("replay-rosenbrock.gif");
+  clickNamedIn(map, "SaveMap");
+  QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
+  QImageReader gif(boxes_.fileAnswer, "gif");
+  QCOMPARE(gif.loopCount(), -1);
+  int frames = 0;
+  for (QImage image; gif.read(&image); ++frames) {
+    QCOMPARE(image.size(), map->animationFrames().front().size());
+    if (frames == 0 || frames == 3 || frames == map->iterationCount())
+      QVERIFY(image.save(
+          shots_.filePath(QStringLiteral("replay-rosenbrock-frame-%1.png").arg(frames))));
+  }
+  QCOMPARE(frames, map->iterationCount() + 1);
+
+  // The surface on its tab, with the path and iteration 1 on it; the arrows turn it.
+  QTabBar* tabs = map->tabBar();
+  click(tabs, tabs->tabRect(1).center());
+  QTRY_VERIFY(map->surfaceShown());
+  SurfaceView* surface = map->surface();
+  QTRY_VERIFY(surface->isVisible());
+  QCOMPARE(surface->iteration(), 1);
+  click(surface);
+  QTRY_VERIFY(surface->hasFocus());
+  shot("13-surface");
+  QTest::qWait(100);
+  const QRect surfaceFrame = map->frameGeometry();
+  QVERIFY(map->screen()
+              ->grabWindow(0, surfaceFrame.x(), surfaceFrame.y(), surfaceFrame.width(),
+                           surfaceFrame.height())
+              .save(shots_.filePath("surface-rosenbrock-window.png")));
+  const plot::Orientation before = surface->orientation();
+  QTest::keyClick(surface->windowHandle(), Qt::Key_Right);
+  QTRY_COMPARE(surface->orientation().azimuth, before.azimuth + SurfaceView::kTurnStep);
+  QCOMPARE(map->iteration(), 1);
+  shot("14-surface-turned");
+  click(tabs, tabs->tabRect(0).center());
+  QTRY_VERIFY(!map->surfaceShown());
   map->close();
   QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
 }
