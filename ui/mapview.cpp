@@ -79,10 +79,14 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
   colors_.clear();
   curve_.reset();
   step_ = plot::ReplayStep{};
+  iteration_ = 0;
   highlight_ = {};
   zoomed_ = false;
   grown_.reset();
   if (growing_ && run_) grown_ = PathUpTo(*run_, 0);
+  compared_.clear();
+  described_ = nullptr;
+  grownCompared_.clear();
   if (run_) {
     const plot::Run& r = *run_;
     const QRectF area = plotArea(layoutSize());
@@ -110,10 +114,26 @@ plot::DataRect MapView::wholeRect() const {
   return plot::FitMap(extent_, plotArea(layoutSize()));
 }
 
-void MapView::setStep(const plot::ReplayStep& step) {
+void MapView::setCompared(std::vector<ui::ShownRun> runs, const engine::Run* described) {
+  compared_ = std::move(runs);
+  described_ = described;
+  growCompared();
+  invalidate();
+}
+
+void MapView::growCompared() {
+  grownCompared_.clear();
+  if (!growing_) return;
+  for (const ui::ShownRun& shown : compared_)
+    grownCompared_.push_back(PathUpTo(*shown.run, iteration_));
+}
+
+void MapView::setStep(const plot::ReplayStep& step, int iteration) {
   step_ = step;
+  iteration_ = iteration < 0 ? step.k : iteration;
   if (growing_ && run_) {
     grown_ = PathUpTo(*run_, step_.k);
+    growCompared();
     invalidate();
   } else {
     update();
@@ -124,6 +144,7 @@ void MapView::setGrowing(bool on) {
   growing_ = on;
   grown_.reset();
   if (on && run_) grown_ = PathUpTo(*run_, step_.k);
+  growCompared();
   invalidate();
 }
 
@@ -254,7 +275,7 @@ void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,
                           std::vector<QRectF>* labels) const {
   if (!run_) return;
   std::vector<QRectF> placed =
-      plot::PaintIteration(painter, frame, *run_, step_.k, form1::DecimalSeparator);
+      plot::PaintIteration(painter, frame, *described(), step_.k, form1::DecimalSeparator);
   if (labels) *labels = std::move(placed);
 }
 

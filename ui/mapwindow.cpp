@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "engine/run.h"
@@ -25,7 +27,11 @@
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 #include "ui/guard.h"
+#include "ui/mapcompare.h"
 #include "ui/mapview.h"
+#include "ui/widgets/comparepanel.h"
+#include "ui/widgets/convergencechart.h"
+#include "ui/widgets/summarytable.h"
 
 namespace {
 
@@ -196,15 +202,29 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   steps->addWidget(last_);
   steps->addWidget(play_);
   steps->addWidget(speed_);
+  compare_ = new MapCompare(this, view_);
   auto* below = new QHBoxLayout;
   below->addWidget(reset_);
   below->addWidget(path_);
   below->addWidget(growing_);
   below->addStretch(1);
   below->addWidget(save_);
+  auto* mapPage = new QWidget(this);
+  auto* mapLayout = new QVBoxLayout(mapPage);
+  mapLayout->setContentsMargins(0, 0, 0, 0);
+  mapLayout->addWidget(view_, 1);
+  mapLayout->addWidget(message_, 1);
+  tabs_ = Named(new QTabWidget(this), "MapTabs", QStringLiteral("Карта и сходимость"));
+  tabs_->addTab(mapPage, QStringLiteral("Карта"));
+  tabs_->addTab(compare_->chart(), QStringLiteral("Сходимость"));
+  tabs_->setTabToolTip(1, QStringLiteral("U(X_k) − U* и |∇| по итерациям, на логарифмической оси"));
+  tabs_->setCornerWidget(compare_->toggle(), Qt::TopRightCorner);
+  auto* top = new QHBoxLayout;
+  top->addWidget(tabs_, 1);
+  top->addWidget(compare_->panel());
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(view_, 1);
-  layout->addWidget(message_, 1);
+  layout->addLayout(top, 1);
+  layout->addWidget(compare_->table());
   layout->addLayout(steps);
   layout->addWidget(text_);
   layout->addWidget(gradients_);
@@ -221,7 +241,8 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   setTabOrder(speed_, reset_);
   setTabOrder(reset_, path_);
   setTabOrder(path_, growing_);
-  setTabOrder(growing_, save_);
+  setTabOrder(growing_, compare_->toggle());
+  setTabOrder(compare_->toggle(), save_);
 
   const auto guarded = [this](auto f) { return [this, f] { ui::Guard(this, f); }; };
   connect(slider_, &QSlider::valueChanged, this, [this](int k) { showIteration(k); });
@@ -239,6 +260,7 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(save_, &QPushButton::clicked, this, guarded([this] { SaveClick(); }));
   connect(growing_, &QCheckBox::toggled, this, [this](bool on) { view_->setGrowing(on); });
   connect(view_, &MapView::pointClicked, this, &MapWindow::pointChosen);
+  connect(compare_, &MapCompare::changed, this, [this] { compareChanged(); });
   timer_.setInterval(kPlayInterval);
   speed_->setCurrentIndex(speed_->findData(1000.0 / kPlayInterval));
   connect(&timer_, &QTimer::timeout, this, [this] {
@@ -250,7 +272,8 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   // The replay's keys reach the window from whichever of its widgets has the focus.
   qApp->installEventFilter(this);
 
-  resize(720, 600);
+  // The map keeps the room it had before the tabs stood over it.
+  resize(720, 600 + tabs_->tabBar()->sizeHint().height());
   showRun(nullptr);
 }
 
@@ -293,6 +316,7 @@ void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
   setPlaying(false);
   run_ = std::move(run);
   view_->setRun(run_ && run_->varCount > 0 ? run_ : nullptr);
+  compare_->setRun(run_);
   if (!run_)
     setMessage(QStringLiteral("Нет пуска: карта появится после «Пуск»."));
   else if (run_->varCount <= 0)
@@ -320,7 +344,28 @@ void MapWindow::chooseRange(int first, int last) { view_->chooseRange(first, las
 
 int MapWindow::iteration() const { return slider_->value(); }
 
-int MapWindow::iterationCount() const { return view_->run() ? run_->IterationCount() : 0; }
+int MapWindow::iterationCount() const {
+  return view_->run() ? std::max(run_->IterationCount(), compare_->iterationCount()) : 0;
+}
+
+const engine::Run& MapWindow::described() const {
+  const engine::Run* run = compare_->described();
+  return run ? *run : *run_;
+}
+
+// Runs shown or chosen in "Итоги": the replay keeps its iteration where the runs still have it.
+void MapWindow::compareChanged() {
+  if (!view_->run()) return;
+  const int k = iteration();
+  {
+    const QSignalBlocker block(slider_);
+    slider_->setRange(0, iterationCount());
+    slider_->setValue(std::min(k, iterationCount()));
+  }
+  textWidth_ = -1;
+  fitIterationText();
+  showIteration(iteration());
+}
 
 void MapWindow::setIteration(int k) { slider_->setValue(std::clamp(k, 0, iterationCount())); }
 
@@ -350,8 +395,8 @@ QString MapWindow::gradientText() const { return gradients_->text(); }
 
 void MapWindow::showIteration(int k) {
   if (view_->run()) {
-    const plot::ReplayStep step = plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator);
-    view_->setStep(step);
+    const plot::ReplayStep step = plot::ReplayStep::Of(described(), k, form1::DecimalSeparator);
+    view_->setStep(step, k);
     text_->setText(Description(step));
     gradients_->setText(step.gradients);
   } else {
@@ -376,7 +421,7 @@ void MapWindow::fitIterationText(int width) {
   };
   if (view_->run() && width > 0) {
     for (int k = 0; k <= iterationCount(); ++k) {
-      const plot::ReplayStep step = plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator);
+      const plot::ReplayStep step = plot::ReplayStep::Of(described(), k, form1::DecimalSeparator);
       height = std::max(height, needs(Description(step)));
       gradientsHeight = std::max(gradientsHeight, needs(step.gradients));
     }
@@ -413,7 +458,7 @@ double MapWindow::headerHeight(int width) const {
   const QFontMetricsF metrics(plot::PictureFont(kDetailFont));
   const QRectF lines = metrics.boundingRect(
       QRectF(0, 0, std::max(1.0, width - 2 * kTitleMargin), 1e6), Qt::TextWordWrap,
-      Description(plot::ReplayStep::Of(*run_, iteration(), form1::DecimalSeparator)));
+      Description(plot::ReplayStep::Of(described(), iteration(), form1::DecimalSeparator)));
   return std::ceil(std::max(80.0, kDescriptionTop + lines.height() + 8));
 }
 
@@ -429,7 +474,8 @@ void MapWindow::paintSavedPicture(QPainter& painter, QSize size) const {
   if (!view_->run()) return;
   const double scale = view_->textScale();
   const QSize layout(qRound(size.width() / scale), qRound(size.height() / scale));
-  const plot::ReplayStep step = plot::ReplayStep::Of(*run_, iteration(), form1::DecimalSeparator);
+  const plot::ReplayStep step =
+      plot::ReplayStep::Of(described(), iteration(), form1::DecimalSeparator);
   const double header = headerHeight(layout.width());
   painter.save();
   painter.scale(scale, scale);
@@ -466,6 +512,7 @@ void MapWindow::resizeEvent(QResizeEvent* event) {
 
 void MapWindow::SaveClick() {
   if (!view_->run()) return;
+  if (tabs_->currentWidget() == compare_->chart()) return compare_->saveChart();
   const QString path =
       ui::AskPictureFile(this, QStringLiteral("Сохранить карту"), QStringLiteral("карта.png"));
   if (path.isEmpty()) return;

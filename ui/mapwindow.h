@@ -21,12 +21,14 @@
 namespace engine {
 struct Run;
 }
+class MapCompare;
 class MapView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QTabWidget;
 class QToolButton;
 
 namespace ui {
@@ -79,6 +81,9 @@ class MapWindow : public QWidget {
   int playInterval() const { return timer_.interval(); }
 
   MapView* view() const { return view_; }
+  // "Сравнить правила", its panel and table, and the tab "Сходимость" beside the map.
+  MapCompare* compare() const { return compare_; }
+  QTabWidget* tabs() const { return tabs_; }
   // What the window says instead of a map ("" while it draws one).
   QString message() const;
   // The iteration's description: its first line, then X and the new point.
@@ -111,9 +116,14 @@ class MapWindow : public QWidget {
   void fitIterationText();
   void fitIterationText(int width);  // the labels' width inside their margins
   double headerHeight(int width) const;
+  // The run the iteration's lines describe: the one chosen in "Итоги", else the run's own.
+  const engine::Run& described() const;
+  void compareChanged();
 
   std::shared_ptr<const engine::Run> run_;
   MapView* view_;
+  MapCompare* compare_;
+  QTabWidget* tabs_;
   QLabel* message_;
   QLabel* text_;
   QLabel* gradients_;  // the exact gradient beside the difference quotients, under text_

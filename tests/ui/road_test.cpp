@@ -450,7 +450,9 @@ void RoadTest::descentMap() {
   QVERIFY(QTest::qWaitForWindowExposed(map));
   QVERIFY(map->screen()->availableGeometry().contains(map->frameGeometry()));
   QVERIFY(!map->frameGeometry().intersects(window_->frameGeometry()));
-  QCOMPARE(map->size(), QSize(720, 600));
+  // 720 x 600 and the tab bar of "Карта" and "Сходимость" over the map.
+  QCOMPARE(map->size().width(), 720);
+  QVERIFY(map->size().height() > 600);
   QCOMPARE(map->iteration(), 0);
   shot("02-iteration-0");
 

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -340,7 +341,8 @@ class TestMap : public QObject {
       QCOMPARE(Control<QWidget>(map, name)->accessibleName(), accessible);
     for (QWidget* w : map->findChildren<QWidget*>()) {
       if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
-      if (qobject_cast<QLabel*>(w)) continue;  // a label's name is its text, below
+      if (qobject_cast<QLabel*>(w)) continue;                   // a label's name is its text, below
+      if (qobject_cast<QTabBar*>(w->parentWidget())) continue;  // the tab bar's own arrows
       QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
       QCOMPARE(w->accessibleDescription(), w->objectName());
     }
