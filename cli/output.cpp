@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "cli/exit_status.h"
+#include "runtime/filewrite.h"
 
 namespace cli {
 
@@ -71,7 +72,7 @@ bool CanWrite(std::ostream& stream) {
 std::string WriteFailure(std::ostream& stream) {
   if (const auto* buffer = dynamic_cast<const FdStreamBuf*>(stream.rdbuf());
       buffer && buffer->error() != 0) {
-    return std::strerror(buffer->error());
+    return runtime::ErrorText(buffer->error());
   }
   return "the stream refused the output";
 }

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPainter>
 #include <stdexcept>
 #include <vector>
@@ -63,7 +64,8 @@ std::string Drawn(const plot::Run& run, const Picture& picture) {
     return plot::EncodePicture(
         svg, size,
         [&](QPainter& painter, QSize s) {
-          map ? plot::PaintMap(painter, run, s) : plot::PaintValues(painter, run, s);
+          map ? plot::PaintMap(painter, run, s, '.')
+              : plot::PaintValues(painter, run, s, QLocale::c());
         },
         QStringLiteral("minimizer-cli ") + QString::fromLatin1(option));
   } catch (const plot::PictureError& e) {

@@ -40,19 +40,6 @@ void PaintFrameAndTicks(QPainter& painter, const Frame& frame, const Ticks& x, c
 
 }  // namespace
 
-void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks, const Ticks& yTicks,
-               TickStyle xStyle, TickStyle yStyle, const QString& xTitle, const QString& yTitle,
-               char decimal) {
-  auto texts = [decimal](const Ticks& ticks, TickStyle style) {
-    QStringList list;
-    for (double v : ticks.values)
-      list << QString::fromStdString(WithDecimal(TickText(v, ticks.step, style), decimal));
-    return list;
-  };
-  PaintAxes(painter, frame, xTicks, texts(xTicks, xStyle), yTicks, texts(yTicks, yStyle), xTitle,
-            yTitle);
-}
-
 void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks,
                const QStringList& xTexts, const Ticks& yTicks, const QStringList& yTexts,
                const QString& xTitle, const QString& yTitle) {
@@ -88,11 +75,11 @@ namespace {
 // The note of an axis written with an offset or a power of ten: "1 + …", "×10" with the
 // exponent raised, or both; drawn in `box` with `alignment` (left or right).
 void PaintAxisNote(QPainter& painter, const QRectF& box, Qt::Alignment alignment,
-                   const AxisLabels& labels, char decimal) {
+                   const AxisLabels& labels) {
   if (labels.offset.empty() && labels.exponent == 0) return;
   QString main;
   if (!labels.offset.empty()) {
-    main = QString::fromStdString(WithDecimal(labels.offset, decimal)) + QStringLiteral(" + …");
+    main = QString::fromStdString(labels.offset) + QStringLiteral(" + …");
   }
   QString raised;
   if (labels.exponent != 0) {
@@ -135,7 +122,7 @@ void PaintFittedAxes(QPainter& painter, const Frame& frame, const QString& xTitl
                                       .to = area.right(),
                                       .least = bounds.left() + 1,
                                       .most = bounds.right() - 1},
-                                     metrics, 8);
+                                     metrics, 8, decimal);
   const AxisLabels y = FitAxisLabels({.low = frame.data.yMin,
                                       .high = frame.data.yMax,
                                       .from = area.bottom(),
@@ -144,7 +131,7 @@ void PaintFittedAxes(QPainter& painter, const Frame& frame, const QString& xTitl
                                       .most = bounds.bottom() - 1,
                                       .horizontal = false,
                                       .room = area.left() - kTick - kGap - bounds.left() - 2},
-                                     metrics, 8);
+                                     metrics, 8, decimal);
 
   PaintFrameAndTicks(painter, frame, x.ticks, y.ticks);
 
@@ -152,23 +139,20 @@ void PaintFittedAxes(QPainter& painter, const Frame& frame, const QString& xTitl
   for (size_t k = 0; k < x.texts.size(); ++k) {
     const double px = frame.ToPixel(x.ticks.values[k], frame.data.yMin).x();
     painter.drawText(QRectF(px - 100, area.bottom() + kTick + kGap, 200, metrics.height()),
-                     Qt::AlignHCenter | Qt::AlignTop,
-                     QString::fromStdString(WithDecimal(x.texts[k], decimal)));
+                     Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(x.texts[k]));
   }
   for (size_t k = 0; k < y.texts.size(); ++k) {
     const double py = frame.ToPixel(frame.data.xMin, y.ticks.values[k]).y();
     const double right = area.left() - kTick - kGap;
     painter.drawText(QRectF(right - 200, py - metrics.height() / 2, 200, metrics.height()),
-                     Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromStdString(WithDecimal(y.texts[k], decimal)));
+                     Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(y.texts[k]));
   }
 
   const double titleTop = area.bottom() + kTick + kGap + metrics.height() + 2;
-  PaintAxisNote(painter, QRectF(area.left(), titleTop, area.width(), 20), Qt::AlignRight, x,
-                decimal);
+  PaintAxisNote(painter, QRectF(area.left(), titleTop, area.width(), 20), Qt::AlignRight, x);
   PaintAxisNote(painter,
                 QRectF(bounds.left() + 4, std::max(bounds.top(), area.top() - 19), area.left(), 18),
-                Qt::AlignLeft, y, decimal);
+                Qt::AlignLeft, y);
   painter.setPen(kInk);
   painter.setFont(PictureFont(16, true));
   painter.drawText(QRectF(area.left(), titleTop, area.width(), 22), Qt::AlignHCenter | Qt::AlignTop,
@@ -185,7 +169,7 @@ QString ScaleText(const Frame& frame, char decimal) {
   const double ratio = static_cast<double>(x / y);
   if (std::fabs(ratio - 1) <= 0.01) return {};
   const QString r =
-      QString::fromStdString(WithDecimal(DigitsText(ratio >= 1 ? ratio : 1 / ratio, 3), decimal));
+      QString::fromStdString(SignificantText(ratio >= 1 ? ratio : 1 / ratio, 3, decimal));
   return ratio >= 1 ? QStringLiteral("масштаб x1 : x2 = %1 : 1").arg(r)
                     : QStringLiteral("масштаб x1 : x2 = 1 : %1").arg(r);
 }

@@ -13,10 +13,7 @@ class QPainter;
 
 namespace plot {
 
-void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks, const Ticks& yTicks,
-               TickStyle xStyle, TickStyle yStyle, const QString& xTitle, const QString& yTitle,
-               char decimal = '.');
-// The same with the ticks' texts given, one for each tick value.
+// Axes with the ticks' texts given, one for each tick value.
 void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks,
                const QStringList& xTexts, const Ticks& yTicks, const QStringList& yTexts,
                const QString& xTitle, const QString& yTitle);

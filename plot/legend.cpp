@@ -16,6 +16,12 @@
 
 namespace plot {
 
+namespace {
+
+constexpr int kLegendDigits = 6;  // significant digits of a point and a value
+
+}  // namespace
+
 double LegendEntry(QPainter& painter, double left, double top, double width,
                    const std::function<void(QPointF)>& icon, const QString& text,
                    const QString& detail) {
@@ -41,12 +47,8 @@ double LegendEntry(QPainter& painter, double left, double top, double width,
 
 QString PointText(const XY& p, char decimal) {
   return QStringLiteral("(%1; %2)")
-      .arg(QString::fromStdString(WithDecimal(FormatShort(p.x1), decimal)),
-           QString::fromStdString(WithDecimal(FormatShort(p.x2), decimal)));
-}
-
-QString ValueText(double value, char decimal) {
-  return QStringLiteral("U = ") + QString::fromStdString(WithDecimal(FormatShort(value), decimal));
+      .arg(QString::fromStdString(SignificantText(p.x1, kLegendDigits, decimal)),
+           QString::fromStdString(SignificantText(p.x2, kLegendDigits, decimal)));
 }
 
 QString LastPointText(const Run& run) {
@@ -89,10 +91,9 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
   }
   // The start's and the last point's values with the digits that tell them apart.
   const std::vector<std::string> ends =
-      DistinctTexts({run.points[last].value, run.points[0].value}, 6);
+      DistinctTexts({run.points[last].value, run.points[0].value}, kLegendDigits, decimal);
   auto valueText = [&](int j) {
-    return QStringLiteral("U = ") +
-           QString::fromStdString(WithDecimal(ends[j == 0 ? 1 : 0], decimal));
+    return QStringLiteral("U = ") + QString::fromStdString(ends[j == 0 ? 1 : 0]);
   };
   double y = top;
   y = LegendEntry(

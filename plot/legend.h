@@ -35,8 +35,7 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
 // longer lowers U, the next point outside the interval).
 QString LastPointText(const Run& run);
 
-// "(x1; x2)" and "U = value" in the legend's number format.
-QString PointText(const XY& p, char decimal = '.');
-QString ValueText(double value, char decimal = '.');
+// "(x1; x2)" in the legend's number format: 6 significant digits (SignificantText).
+QString PointText(const XY& p, char decimal);
 
 }  // namespace plot

@@ -3,11 +3,11 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "plot/markers.h"
 #include "plot/style.h"
@@ -109,34 +109,18 @@ QPointF Along(const std::vector<QPointF>& line, const std::vector<double>& at, d
 
 bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
-}  // namespace
+// A level's lines in pixels of the frame: the pieces near the area, at least two points each.
+using LinePixels = std::vector<std::vector<QPointF>>;
 
-QFont LevelLabelFont() { return PictureFont(11); }
-
-QPolygonF LevelLabel::Outline() const {
-  QTransform t;
-  t.translate(centre.x(), centre.y());
-  t.rotate(angle);
-  return t.map(
-      QPolygonF(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height())));
-}
-
-std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame, const Run& run,
-                                         const std::vector<QString>& texts,
-                                         const std::vector<QRectF>& keepClear, int most) {
-  std::vector<LevelLabel> labels;
-  const size_t count = std::min(map.levels().size(), texts.size());
-  if (count == 0 || most < 1) return labels;
-  const QRectF inside = frame.area.adjusted(3, 3, -3, -3);
-
-  // The lines in pixels, only the parts near the area.
-  std::vector<std::vector<std::vector<QPointF>>> pixels(count);
+std::vector<LinePixels> LevelPixels(const LevelMap& map, const Frame& frame, size_t count) {
+  const QRectF near = frame.area.adjusted(-20, -20, 20, 20);
+  std::vector<LinePixels> pixels(count);
   for (size_t k = 0; k < count; ++k) {
     for (const std::vector<QPointF>& line : map.lines(k)) {
       std::vector<QPointF> piece;
       for (const QPointF& d : line) {
         const QPointF p = frame.ToPixel(d.x(), d.y());
-        if (Finite(p) && frame.area.adjusted(-20, -20, 20, 20).contains(p)) {
+        if (Finite(p) && near.contains(p)) {
           piece.push_back(p);
         } else if (!piece.empty()) {
           pixels[k].push_back(std::move(piece));
@@ -146,124 +130,140 @@ std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame
       if (piece.size() >= 2) pixels[k].push_back(std::move(piece));
     }
   }
+  return pixels;
+}
 
-  // What the labels keep clear of: the path's points (with the room of their marks) and its
-  // segments, the trial and the candidate and their dashed lines.
-  std::vector<std::pair<QPointF, double>> marks;
-  std::vector<QLineF> segments;
-  const int last = run.last();
-  auto pixel = [&](const XY& p) { return frame.ToPixel(p.x1, p.x2); };
-  for (int j = 0; j <= last; ++j) {
-    const double radius = j == last ? kStarRadius : j == 0 ? kStartRadius : kDotRadius;
-    marks.emplace_back(pixel(run.points[j].at), radius);
-    if (j > 0) segments.emplace_back(pixel(run.points[j - 1].at), pixel(run.points[j].at));
-  }
-  if (run.outside) {
-    marks.emplace_back(pixel(*run.outside), kCrossHalf);
-    segments.emplace_back(pixel(run.points[last].at), pixel(*run.outside));
-  }
-  if (const auto rejected = run.FirstRejected()) {
-    marks.emplace_back(pixel(*rejected), kRejectedRadius);
-    segments.emplace_back(pixel(run.points[run.RejectedFrom()].at), pixel(*rejected));
-  }
-  std::erase_if(marks, [](const auto& m) { return !Finite(m.first); });
-  std::erase_if(segments, [](const QLineF& s) { return !Finite(s.p1()) || !Finite(s.p2()); });
+// What a label keeps clear of: the run's marks and lines, what the caller keeps clear and the
+// labels already placed (both as the corners of their boxes).
+struct Clearance {
+  Obstacles run;
   std::vector<std::array<QPointF, 4>> taken;
-  for (const QRectF& r : keepClear) taken.push_back(CornersOf(r));
+};
 
-  const QFont font = LevelLabelFont();
-  const QFontMetricsF metrics(font);
-  const double h = metrics.height();
+Clearance ClearanceOf(const Run& run, const Frame& frame, const std::vector<QRectF>& keepClear) {
+  Clearance clearance{.run = RunObstacles(run, frame), .taken = {}};
+  for (const QRectF& r : keepClear) clearance.taken.push_back(CornersOf(r));
+  return clearance;
+}
 
+// The places of a w × h label along `line` every kSpacing pixels where the line runs nearly
+// straight for the label's length and the label stays `inside`, upright, not yet scored.
+std::vector<Place> PlacesAlong(const std::vector<QPointF>& line, double w, double h,
+                               const QRectF& inside) {
+  std::vector<Place> places;
+  std::vector<double> at{0};
+  for (size_t n = 1; n < line.size(); ++n) {
+    at.push_back(at.back() + QLineF(line[n - 1], line[n]).length());
+  }
+  const double total = at.back();
+  size_t from = 0, to = 0;
+  for (double s = w / 2 + 2; s + w / 2 + 2 <= total; s += kSpacing) {
+    const QPointF a = Along(line, at, s - w / 2, from);
+    const QPointF b = Along(line, at, s + w / 2, to);
+    const QLineF chord(a, b);
+    if (chord.length() < 0.9 * w) continue;
+    Place place;
+    place.centre = chord.center();
+    place.angle = std::atan2(b.y() - a.y(), b.x() - a.x());
+    if (place.angle > std::numbers::pi / 2) place.angle -= std::numbers::pi;
+    if (place.angle <= -std::numbers::pi / 2) place.angle += std::numbers::pi;
+    place.cosine = std::cos(place.angle);
+    place.sine = std::sin(place.angle);
+    place.w = w;
+    place.h = h;
+    bool straight = true;
+    for (size_t n = from + 1; n <= to && straight; ++n) {
+      straight = std::fabs(place.Local(line[n]).y()) <= kBend;
+    }
+    if (!straight) continue;
+    const auto corners = place.Corners();
+    if (std::all_of(corners.begin(), corners.end(),
+                    [&](QPointF c) { return inside.contains(c); })) {
+      places.push_back(place);
+    }
+  }
+  return places;
+}
+
+// A place's score when it is clear of everything in `clearance`: the further from the run's
+// marks and from the labels already placed, and the more level, the better; none when not clear.
+std::optional<double> ScoreClear(const Place& place, const Clearance& clearance,
+                                 const std::vector<LevelLabel>& labels) {
+  double nearest = 150;
+  for (const Obstacle& mark : clearance.run.marks) {
+    if (place.Covers(mark.at, mark.radius + kPathRoom)) return std::nullopt;
+    nearest = std::min(nearest, QLineF(mark.at, place.centre).length());
+  }
+  const auto& segments = clearance.run.segments;
+  if (std::any_of(segments.begin(), segments.end(),
+                  [&](const QLineF& s) { return place.Crosses(s.p1(), s.p2(), kPathRoom); })) {
+    return std::nullopt;
+  }
+  const auto corners = place.Corners();
+  if (std::any_of(clearance.taken.begin(), clearance.taken.end(),
+                  [&](const auto& t) { return Overlap(corners, t); })) {
+    return std::nullopt;
+  }
+  double apart = 200;
+  for (const LevelLabel& other : labels) {
+    apart = std::min(apart, QLineF(other.centre, place.centre).length());
+  }
+  return nearest + 0.5 * apart - 40 * std::fabs(place.angle);
+}
+
+// Whether a place on level k keeps clear of the lines of levels k - 1 and k + 1.
+bool ClearOfNeighbours(const Place& place, const std::vector<LinePixels>& pixels, size_t k) {
+  for (size_t n : {k - 1, k + 1}) {
+    if (n >= pixels.size()) continue;  // k - 1 wraps for the lowest level
+    for (const std::vector<QPointF>& line : pixels[n]) {
+      if (std::any_of(line.begin(), line.end(),
+                      [&](const QPointF& p) { return place.Covers(p, kLineRoom); })) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+QFont LevelLabelFont() { return PictureFont(11); }
+
+std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame, const Run& run,
+                                         const std::vector<QString>& texts,
+                                         const std::vector<QRectF>& keepClear, int most) {
+  std::vector<LevelLabel> labels;
+  const size_t count = std::min(map.levels().size(), texts.size());
+  if (count == 0 || most < 1) return labels;
+  const QRectF inside = frame.area.adjusted(3, 3, -3, -3);
+  const std::vector<LinePixels> pixels = LevelPixels(map, frame, count);
+  Clearance clearance = ClearanceOf(run, frame, keepClear);
+  const QFontMetricsF metrics(LevelLabelFont());
+
+  // The best-scored clear place on level k that keeps off its neighbours' lines, if any.
   auto tryLevel = [&](size_t k) {
     const double w = metrics.horizontalAdvance(texts[k]) + 6;
     std::vector<Place> places;
     for (const std::vector<QPointF>& line : pixels[k]) {
-      std::vector<double> at{0};
-      for (size_t n = 1; n < line.size(); ++n) {
-        at.push_back(at.back() + QLineF(line[n - 1], line[n]).length());
-      }
-      const double total = at.back();
-      size_t from = 0, to = 0;
-      for (double s = w / 2 + 2; s + w / 2 + 2 <= total; s += kSpacing) {
-        const QPointF a = Along(line, at, s - w / 2, from);
-        const QPointF b = Along(line, at, s + w / 2, to);
-        const QLineF chord(a, b);
-        if (chord.length() < 0.9 * w) continue;
-        Place place;
-        place.centre = chord.center();
-        place.angle = std::atan2(b.y() - a.y(), b.x() - a.x());
-        if (place.angle > std::numbers::pi / 2) place.angle -= std::numbers::pi;
-        if (place.angle <= -std::numbers::pi / 2) place.angle += std::numbers::pi;
-        place.cosine = std::cos(place.angle);
-        place.sine = std::sin(place.angle);
-        place.w = w;
-        place.h = h;
-        bool straight = true;
-        for (size_t n = from + 1; n <= to && straight; ++n) {
-          straight = std::fabs(place.Local(line[n]).y()) <= kBend;
-        }
-        if (!straight) continue;
-        const auto corners = place.Corners();
-        if (!std::all_of(corners.begin(), corners.end(),
-                         [&](QPointF c) { return inside.contains(c); })) {
-          continue;
-        }
-        double nearest = 150;
-        bool clear = true;
-        for (const auto& [p, radius] : marks) {
-          if (place.Covers(p, radius + kPathRoom)) {
-            clear = false;
-            break;
-          }
-          nearest = std::min(nearest, QLineF(p, place.centre).length());
-        }
-        if (!clear) continue;
-        if (std::any_of(segments.begin(), segments.end(), [&](const QLineF& s) {
-              return place.Crosses(s.p1(), s.p2(), kPathRoom);
-            })) {
-          continue;
-        }
-        if (std::any_of(taken.begin(), taken.end(),
-                        [&](const auto& t) { return Overlap(corners, t); })) {
-          continue;
-        }
-        double apart = 200;
-        for (const LevelLabel& other : labels) {
-          apart = std::min(apart, QLineF(other.centre, place.centre).length());
-        }
-        place.score = nearest + 0.5 * apart - 40 * std::fabs(place.angle);
+      for (Place& place : PlacesAlong(line, w, metrics.height(), inside)) {
+        const std::optional<double> score = ScoreClear(place, clearance, labels);
+        if (!score) continue;
+        place.score = *score;
         places.push_back(place);
       }
     }
     std::sort(places.begin(), places.end(),
               [](const Place& a, const Place& b) { return a.score > b.score; });
-    for (const Place& place : places) {
-      bool clear = true;
-      for (size_t n : {k - 1, k + 1}) {
-        if (n >= count) continue;  // k - 1 wraps for the lowest level
-        for (const std::vector<QPointF>& line : pixels[n]) {
-          for (const QPointF& p : line) {
-            if (place.Covers(p, kLineRoom)) {
-              clear = false;
-              break;
-            }
-          }
-          if (!clear) break;
-        }
-        if (!clear) break;
-      }
-      if (!clear) continue;
-      LevelLabel label;
-      label.level = k;
-      label.centre = place.centre;
-      label.angle = place.angle * 180 / std::numbers::pi;
-      label.size = QSizeF(place.w, place.h);
-      label.text = texts[k];
-      labels.push_back(label);
-      taken.push_back(place.Corners());
-      return;
-    }
+    const auto chosen = std::find_if(places.begin(), places.end(), [&](const Place& place) {
+      return ClearOfNeighbours(place, pixels, k);
+    });
+    if (chosen == places.end()) return;
+    labels.push_back({.level = k,
+                      .centre = chosen->centre,
+                      .angle = chosen->angle * 180 / std::numbers::pi,
+                      .size = QSizeF(chosen->w, chosen->h),
+                      .text = texts[k]});
+    clearance.taken.push_back(chosen->Corners());
   };
 
   // Every other level from the top, then the others while fewer than four found a place.

@@ -8,7 +8,6 @@
 
 #include <QFont>
 #include <QPointF>
-#include <QPolygonF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -28,7 +27,6 @@ struct LevelLabel {
   double angle = 0;  // degrees clockwise, the text upright (-90 ... 90)
   QSizeF size;       // of the label's box
   QString text;
-  QPolygonF Outline() const;  // the box's corners in pixels
 };
 
 // Labels for at most `most` levels, trying every other level first; texts[k] is the text of

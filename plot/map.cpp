@@ -15,6 +15,7 @@
 #include "plot/levellabels.h"
 #include "plot/maplevels.h"
 #include "plot/mapticks.h"
+#include "plot/markers.h"
 #include "plot/style.h"
 #include "plot/title.h"
 #include "runtime/exceptions.h"
@@ -75,12 +76,7 @@ std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNu
   constexpr double kLeastShown = 24;
   if (std::max(crowd.width(), crowd.height()) * insetSide / side < kLeastShown) return std::nullopt;
 
-  std::vector<QPointF> occupied;
-  for (const RunPoint& p : run.points) occupied.push_back(frame.ToPixel(p.at.x1, p.at.x2));
-  if (run.outside) occupied.push_back(frame.ToPixel(run.outside->x1, run.outside->x2));
-  if (const auto rejected = run.FirstRejected()) {
-    occupied.push_back(frame.ToPixel(rejected->x1, rejected->x2));
-  }
+  const Obstacles occupied = RunObstacles(run, frame);
   const QSizeF size(insetSide, insetSide);
   std::vector<QRectF> corners{
       QRectF(QPointF(area.right() - kMargin - insetSide, area.top() + kMargin), size),
@@ -95,8 +91,8 @@ std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNu
   for (const QRectF& corner : corners) {
     const QRectF keep = corner.adjusted(-8, -8, 8, 8);
     const bool free = !keep.intersects(crowd.adjusted(-8, -8, 8, 8)) &&
-                      std::none_of(occupied.begin(), occupied.end(),
-                                   [&](QPointF p) { return keep.contains(p); }) &&
+                      std::none_of(occupied.marks.begin(), occupied.marks.end(),
+                                   [&](const Obstacle& m) { return keep.contains(m.at); }) &&
                       std::none_of(labels.boxes.begin(), labels.boxes.end(),
                                    [&](const QRectF& r) { return keep.intersects(r); });
     if (!free) continue;
@@ -143,7 +139,7 @@ void PaintInsetOutline(QPainter& painter, const Frame& frame, const Inset& inset
   painter.drawPath(lines);
 }
 
-void PaintInset(QPainter& painter, const Run& run, const Inset& inset) {
+void PaintInset(QPainter& painter, const Run& run, const Inset& inset, char decimal) {
   constexpr int kInsetLevels = 10;
   const QColor muted(0x7f, 0xa8, 0xa3);
 
@@ -154,11 +150,10 @@ void PaintInset(QPainter& painter, const Run& run, const Inset& inset) {
   PaintInterval(painter, inset.frame, run);
 
   const double m = inset.magnification;
-  const QString caption =
-      QStringLiteral("увеличено ×%1")
-          .arg(m < 1000
-                   ? QString::number(std::llround(m))
-                   : QString::fromStdString(DigitsText(m, 2)).replace('E', QStringLiteral("·10^")));
+  const QString caption = QStringLiteral("увеличено ×%1")
+                              .arg(m < 1000 ? QString::number(std::llround(m))
+                                            : QString::fromStdString(SignificantText(m, 2, decimal))
+                                                  .replace('E', QStringLiteral("·10^")));
   const QFont font = PictureFont(12);
   const QFontMetricsF metrics(font);
   const QRectF captionBox(inset.box.left() + 1, inset.box.top() + 1,
@@ -289,10 +284,10 @@ Run CurveRun(const Run& run) {
 namespace {
 
 // A run of one coordinate: the function along x1 with the path on it.
-void PaintCurveMap(QPainter& painter, const Run& run, QSize size) {
+void PaintCurveMap(QPainter& painter, const Run& run, QSize size, char decimal) {
   const Frame frame = MapFrame(run, size);
   const QRectF& area = frame.area;
-  PaintTitle(painter, run, size, {});
+  PaintTitle(painter, run, size, {}, decimal);
   const Curve curve = Curve::Compute(run.function, frame.data.xMin, frame.data.xMax,
                                      std::max(2, static_cast<int>(area.width() * 2)));
   const Run onCurve = CurveRun(run);
@@ -309,22 +304,22 @@ void PaintCurveMap(QPainter& painter, const Run& run, QSize size) {
                      QStringLiteral("кривая не построена: U не вычисляется на этой карте "
                                     "(значения вне диапазона чисел)"));
   }
-  PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"));
+  PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"), decimal);
   const double left = area.right() + 24;
-  PaintMapLegend(painter, run, left, area.top(), size.width() - 14 - left, {}, {});
+  PaintMapLegend(painter, run, left, area.top(), size.width() - 14 - left, {}, {}, decimal);
 }
 
 }  // namespace
 
-void PaintMap(QPainter& painter, const Run& run, QSize size) {
+void PaintMap(QPainter& painter, const Run& run, QSize size, char decimal) {
   if (run.points.empty()) return;
   if (run.varCount == 1) {
-    PaintCurveMap(painter, run, size);
+    PaintCurveMap(painter, run, size, decimal);
     return;
   }
   const Frame frame = MapFrame(run, size);
   const QRectF& area = frame.area;
-  PaintTitle(painter, run, size, {});
+  PaintTitle(painter, run, size, {}, decimal);
 
   const LevelMap levels = MapLevels(run, frame.data, LevelMap::Nodes(area.width(), kCellPixels),
                                     LevelMap::Nodes(area.height(), kCellPixels));
@@ -339,22 +334,23 @@ void PaintMap(QPainter& painter, const Run& run, QSize size) {
     const DataRect& d = inset->frame.data;
     keepClear.push_back(QRectF(frame.ToPixel(d.xMin, d.yMax), frame.ToPixel(d.xMax, d.yMin)));
   }
-  PaintLevelLabels(
-      painter,
-      PlaceLevelLabels(levels, frame, run, LevelLabelTexts(run, levels.levels(), '.'), keepClear),
-      colors);
+  PaintLevelLabels(painter,
+                   PlaceLevelLabels(levels, frame, run,
+                                    LevelLabelTexts(run, levels.levels(), decimal), keepClear),
+                   colors);
   PaintInterval(painter, frame, run);
 
   if (inset) PaintInsetOutline(painter, frame, *inset);
   PaintPath(painter, frame, run);
   PaintMarkers(painter, frame, run);
   PaintPointNumbers(painter, numbers, run.last());
-  if (inset) PaintInset(painter, run, *inset);
+  if (inset) PaintInset(painter, run, *inset, decimal);
   PaintNoLinesNote(painter, frame, NoLinesText(levels, frame));
 
-  PaintMapAxes(painter, frame);
+  PaintMapAxes(painter, frame, decimal);
   const double left = area.right() + 24;
-  PaintMapLegend(painter, run, left, area.top(), size.width() - 14 - left, levels.levels(), colors);
+  PaintMapLegend(painter, run, left, area.top(), size.width() - 14 - left, levels.levels(), colors,
+                 decimal);
 }
 
 }  // namespace plot

@@ -68,7 +68,8 @@ Run CurveRun(const Run& run);
 void PaintInterval(QPainter& painter, const Frame& frame, const Run& run);
 
 // The whole picture of `size` on a white background already painted: what --map writes. For a
-// run of one coordinate, the function along x1 (curve.h) with the path on it.
-void PaintMap(QPainter& painter, const Run& run, QSize size);
+// run of one coordinate, the function along x1 (curve.h) with the path on it. Numbers are
+// written with `decimal` ('.' in minimizer-cli's files).
+void PaintMap(QPainter& painter, const Run& run, QSize size, char decimal);
 
 }  // namespace plot

@@ -148,12 +148,12 @@ std::vector<std::string> LevelTexts(const std::vector<double>& levels, char deci
     if (std::isfinite(v)) all.push_back(v);
   }
   std::sort(all.begin(), all.end());
-  const std::vector<std::string> allTexts = DistinctTexts(all, 3);
+  const std::vector<std::string> allTexts = DistinctTexts(all, 3, decimal);
   std::vector<std::string> texts;
   for (double level : levels) {
     const size_t k =
         static_cast<size_t>(std::lower_bound(all.begin(), all.end(), level) - all.begin());
-    texts.push_back(WithDecimal(k < all.size() ? allTexts[k] : DigitsText(level, 17), decimal));
+    texts.push_back(k < all.size() ? allTexts[k] : SignificantText(level, 17, decimal));
   }
   return texts;
 }

@@ -3,11 +3,7 @@
 
 #include <QString>
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
-
-#include "runtime/conversions.h"
 
 namespace plot {
 
@@ -15,51 +11,7 @@ namespace {
 
 using L = long double;
 
-// Decimal digits and exponent of a value rounded to `digits` significant digits: 1234.5 to 3
-// digits is {"123", 3} (1.23 × 10^3), trailing zeros dropped.
-struct Decimal {
-  bool negative = false;
-  std::string digits;
-  int exponent = 0;
-};
-
-Decimal Rounded(double value, int digits) {
-  std::array<char, 64> buffer;
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::scientific, digits - 1);
-  const std::string text(buffer.data(), result.ptr);
-  Decimal d;
-  size_t k = 0;
-  if (text[k] == '-') {
-    d.negative = true;
-    ++k;
-  }
-  const size_t e = text.find('e');
-  for (; k < e; ++k) {
-    if (text[k] != '.') d.digits += text[k];
-  }
-  d.exponent = std::stoi(text.substr(e + 1));
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  return d;
-}
-
-// The text of a long double with `decimals` decimals in fixed notation, never "-0".
-std::string Fixed(L value, int decimals) {
-  std::array<char, 512> buffer;
-  const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
-                    std::chars_format::fixed, std::max(0, decimals));
-  std::string text(buffer.data(), result.ptr);
-  if (text.front() == '-' &&
-      std::all_of(text.begin() + 1, text.end(), [](char c) { return c == '0' || c == '.'; })) {
-    text.erase(0, 1);
-  }
-  return text;
-}
-
 int Exponent(L magnitude) { return static_cast<int>(std::floor(std::log10(magnitude))); }
-// 1e-9 guards steps such as 1e-3 that lie just below their power.
-int StepExponent(L step) { return static_cast<int>(std::floor(std::log10(step) + 1e-9L)); }
 
 L Largest(const std::vector<L>& values) {
   L most = 0;
@@ -67,57 +19,36 @@ L Largest(const std::vector<L>& values) {
   return most;
 }
 
-// Labels of `values` (multiples of `step`) without offset: plain decimals while at most 5
-// whole digits and 8 digits in all, else scaled by the largest value's power of ten when that
-// leaves at most three decimals; nothing when neither is short.
-bool Short(const std::vector<L>& values, L step, AxisLabels& labels) {
-  const int stepExponent = StepExponent(step);
+// Labels of `values` (multiples of `step`) without offset: plain in the tick format while
+// that is fixed, else scaled by the largest value's power of ten when that leaves at most
+// three decimals; nothing when neither is short.
+bool Short(const std::vector<L>& values, L step, char decimal, AxisLabels& labels) {
   const L most = Largest(values);
-  const int whole = most < 1 ? 1 : Exponent(most) + 1;
-  const int decimals = std::max(0, -stepExponent);
   labels.texts.clear();
-  if (decimals <= 6 && whole <= 5 && whole + decimals <= 8) {
+  const TickFormat plain = TickFormatOf(step, most);
+  if (plain.kind == 'f') {
     labels.exponent = 0;
-    for (L v : values) labels.texts.push_back(Fixed(v, decimals));
+    for (L v : values) labels.texts.push_back(TickText(static_cast<double>(v), plain, decimal));
     return true;
   }
   if (!(most > 0)) return false;
   const int exponent = StepExponent(most);  // a largest value of 0.99999999e-7 is 1e-7
-  const int scaledDecimals = exponent - stepExponent;
-  if (scaledDecimals < 0 || scaledDecimals > 3) return false;
+  const TickFormat scaled{.kind = 'f', .precision = exponent - StepExponent(step)};
+  if (scaled.precision < 0 || scaled.precision > 3) return false;
   labels.exponent = exponent;
   const L scale = std::pow(10.0L, exponent);
-  for (L v : values) labels.texts.push_back(Fixed(v / scale, scaledDecimals));
+  for (L v : values)
+    labels.texts.push_back(TickText(static_cast<double>(v / scale), scaled, decimal));
   return true;
 }
 
 }  // namespace
 
-std::string DigitsText(double value, int digits) {
-  if (value == 0 || !std::isfinite(value)) return runtime::FloatToStr(value, '.');
-  const Decimal d = Rounded(value, std::clamp(digits, 1, 17));
-  const int significant = static_cast<int>(d.digits.size());
-  const int e = d.exponent;
-  std::string text = d.negative ? "-" : "";
-  const bool fixed = e >= -4 && e < 15 && (e < significant || e < 5);
-  if (!fixed) {
-    text += d.digits.substr(0, 1);
-    if (significant > 1) text += "." + d.digits.substr(1);
-    return text + "E" + std::to_string(e);
-  }
-  if (e < 0) return text + "0." + std::string(-e - 1, '0') + d.digits;
-  std::string whole = d.digits.substr(0, std::min(significant, e + 1));
-  whole += std::string(e + 1 - static_cast<int>(whole.size()), '0');
-  text += whole;
-  if (significant > e + 1) text += "." + d.digits.substr(e + 1);
-  return text;
-}
-
-std::vector<std::string> DistinctTexts(const std::vector<double>& values, int least) {
+std::vector<std::string> DistinctTexts(const std::vector<double>& values, int least, char decimal) {
   std::vector<std::string> texts;
   for (int digits = std::clamp(least, 1, 17); digits <= 17; ++digits) {
     texts.clear();
-    for (double v : values) texts.push_back(DigitsText(v, digits));
+    for (double v : values) texts.push_back(SignificantText(v, digits, decimal));
     bool distinct = true;
     for (size_t k = 1; k < values.size() && distinct; ++k) {
       distinct = values[k] == values[k - 1] || texts[k] != texts[k - 1];
@@ -127,12 +58,12 @@ std::vector<std::string> DistinctTexts(const std::vector<double>& values, int le
   return texts;
 }
 
-AxisLabels LabelTicks(const Ticks& ticks) {
+AxisLabels LabelTicks(const Ticks& ticks, char decimal) {
   AxisLabels labels;
   labels.ticks = ticks;
   if (ticks.values.empty() || !(ticks.step > 0)) return labels;
   const std::vector<L> values(ticks.values.begin(), ticks.values.end());
-  if (Short(values, ticks.step, labels)) return labels;
+  if (Short(values, ticks.step, decimal, labels)) return labels;
 
   // A range narrow beside its values: the distance from a round value near its middle.
   const L low = values.front(), high = values.back();
@@ -141,20 +72,21 @@ AxisLabels LabelTicks(const Ticks& ticks) {
   const L offset = std::round((low + high) / 2 / unit) * unit;
   std::vector<L> rest;
   for (L v : values) rest.push_back(v - offset);
-  if (std::isfinite(offset) && Short(rest, ticks.step, labels)) {
-    if (offset != 0) labels.offset = DigitsText(static_cast<double>(offset), 15);
+  if (std::isfinite(offset) && Short(rest, ticks.step, decimal, labels)) {
+    if (offset != 0) labels.offset = SignificantText(static_cast<double>(offset), 15, decimal);
     return labels;
   }
-  // Beyond both (never for ranges a double can hold): the exponent form of every tick.
+  // Beyond both (never for ranges a double can hold): every tick in the general form.
   labels.exponent = 0;
   labels.offset.clear();
   labels.texts.clear();
-  for (double v : ticks.values)
-    labels.texts.push_back(TickText(v, ticks.step, TickStyle::Exponent));
+  const TickFormat general = TickFormatOf(ticks);
+  for (double v : ticks.values) labels.texts.push_back(TickText(v, general, decimal));
   return labels;
 }
 
-AxisLabels FitAxisLabels(const AxisPlace& place, const QFontMetricsF& metrics, int target) {
+AxisLabels FitAxisLabels(const AxisPlace& place, const QFontMetricsF& metrics, int target,
+                         char decimal) {
   constexpr double kGap = 12;  // between neighbouring labels across
   const double height = metrics.height();
   double tried = 0;
@@ -162,7 +94,7 @@ AxisLabels FitAxisLabels(const AxisPlace& place, const QFontMetricsF& metrics, i
     const Ticks ticks = NiceTicks(place.low, place.high, count);
     if (ticks.values.empty() || ticks.step == tried) continue;
     tried = ticks.step;
-    const AxisLabels all = LabelTicks(ticks);
+    const AxisLabels all = LabelTicks(ticks, decimal);
     AxisLabels kept = all;
     kept.ticks.values.clear();
     kept.texts.clear();

@@ -14,27 +14,23 @@
 
 namespace plot {
 
-// `value` rounded to `digits` significant digits (1 ... 17) with no trailing zeros: fixed
-// notation ("0.25", "-3.9999998", "120000") while that needs no digit beyond the significant
-// ones, is at most 15 digits long and the value is at least 1e-4; otherwise the program's
-// exponent form ("1.35561E12", "3.4E11", "2.5E-7"). Zero is "0". Written with '.'.
-std::string DigitsText(double value, int digits);
-
 // The texts of increasing values (a legend's levels) with the fewest significant digits, at
-// least `least`, at which no two neighbours read the same; equal values read the same.
-std::vector<std::string> DistinctTexts(const std::vector<double>& values, int least = 3);
+// least `least`, at which no two neighbours read the same (SignificantText); equal values
+// read the same.
+std::vector<std::string> DistinctTexts(const std::vector<double>& values, int least, char decimal);
 
 // The labels of one axis. A label reads offset + text × 10^exponent: `offset` is empty when
 // the labels are the tick values themselves, and `exponent` is 0 when they are not scaled.
 struct AxisLabels {
   Ticks ticks;                     // the ticks kept, each with its label
-  std::vector<std::string> texts;  // with '.'
+  std::vector<std::string> texts;  // with the caller's decimal separator
   std::string offset;              // "1" for a narrow range round 1
   int exponent = 0;
 };
 
-// The labels of ticks as written: plain while short, else scaled, else offset and scaled.
-AxisLabels LabelTicks(const Ticks& ticks);
+// The labels of ticks as written: plain while the tick format (TickFormatOf) is fixed, else
+// scaled, else offset and scaled, each text in a fixed TickText.
+AxisLabels LabelTicks(const Ticks& ticks, char decimal);
 
 // Where an axis lies and where its labels may go, in pixels. Along the axis, `low` is drawn at
 // `from` and `high` at `to`; labels stay between `least` and `most` along it. A vertical axis's
@@ -49,6 +45,7 @@ struct AxisPlace {
 
 // The most ticks, about `target` or fewer, whose labels in `metrics` keep a gap between
 // neighbours and stay inside the place (ticks whose labels would leave it are dropped).
-AxisLabels FitAxisLabels(const AxisPlace& place, const QFontMetricsF& metrics, int target = 8);
+AxisLabels FitAxisLabels(const AxisPlace& place, const QFontMetricsF& metrics, int target,
+                         char decimal);
 
 }  // namespace plot

@@ -3,8 +3,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "plot/style.h"
 
@@ -68,6 +70,36 @@ void PaintRejected(QPainter& painter, QPointF at, double radius) {
   painter.setPen(QPen(kRejected, 1.5));
   painter.setBrush(Qt::white);
   painter.drawEllipse(at, radius, radius);
+}
+
+Obstacles RunObstacles(const Run& run, const Frame& frame) {
+  Obstacles obstacles;
+  const int last = run.last();
+  if (last < 0) return obstacles;
+  auto mark = [&](const XY& p, double radius) {
+    const QPointF at = frame.ToPixel(p.x1, p.x2);
+    if (std::isfinite(at.x()) && std::isfinite(at.y())) obstacles.marks.push_back({at, radius});
+  };
+  auto segment = [&](const XY& a, const XY& b) {
+    const std::optional<QLineF> s = frame.Clip({a.x1, a.x2}, {b.x1, b.x2}, 0.5);
+    if (s) obstacles.segments.push_back(*s);
+  };
+  for (int j = 0; j < static_cast<int>(run.points.size()); ++j) {
+    const double radius = j == 0      ? StartRadius(last) + 1
+                          : j == last ? std::max(kStarRadius, kStartRadius)
+                                      : kDotRadius + 1;
+    mark(run.points[j].at, radius);
+    if (j > 0) segment(run.points[j - 1].at, run.points[j].at);
+  }
+  if (run.outside) {
+    mark(*run.outside, kCrossHalf + 1);
+    segment(run.points[last].at, *run.outside);
+  }
+  if (const auto rejected = run.FirstRejected()) {
+    mark(*rejected, kRejectedRadius + 1);
+    segment(run.points[run.RejectedFrom()].at, *rejected);
+  }
+  return obstacles;
 }
 
 }  // namespace plot

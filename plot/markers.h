@@ -5,7 +5,12 @@
 // trial. The legend draws the same marks.
 #pragma once
 
+#include <QLineF>
 #include <QPointF>
+#include <vector>
+
+#include "plot/frame.h"
+#include "plot/run.h"
 
 class QPainter;
 
@@ -26,5 +31,25 @@ void PaintStart(QPainter& painter, QPointF at, double radius = kStartRadius);
 void PaintStar(QPainter& painter, QPointF at, double radius = kStarRadius);
 void PaintCross(QPainter& painter, QPointF at, double half = kCrossHalf);
 void PaintRejected(QPainter& painter, QPointF at, double radius = kRejectedRadius);
+
+// What a run's marks and lines occupy on a plot, in pixels: what point numbers, level values
+// and a replay's labels keep clear of, and where an inset may not go.
+struct Obstacle {
+  QPointF at;
+  double radius = 0;  // a square of side 2·radius round `at` covers the mark
+};
+struct Obstacles {
+  // One per point in the run's order, then the candidate that left and the first rejected
+  // trial; a mark whose pixel is not finite is left out.
+  std::vector<Obstacle> marks;
+  // The path's segments and the dashed lines to the candidate and from the trial's point to
+  // the trial, clipped to the frame's area with half a pixel of slack.
+  std::vector<QLineF> segments;
+};
+
+// Each mark covers a pixel more than it is drawn: a point's dot, the start's circle, the last
+// point's star (the start's larger circle round it when the run made no move), the cross, the
+// rejected trial's circle. The points are the run's coordinates (a curve map passes CurveRun).
+Obstacles RunObstacles(const Run& run, const Frame& frame);
 
 }  // namespace plot

@@ -104,27 +104,10 @@ PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
   const double startRadius = StartRadius(last);
   const double starRadius = StarRadius(last);
   LabelRoom room(frame.area.adjusted(2, 2, -2, -2));
-  // Marks and segments far outside the area cannot cover a label: only what reaches near it.
-  auto segment = [&](const XY& a, const XY& b) {
-    if (const std::optional<QLineF> s = frame.Clip(Data(a), Data(b), 0.5)) room.TakeSegment(*s);
-  };
   for (const QRectF& r : keepClear) room.Take(r);
-  for (const QPointF& p : px.points) {
-    if (Finite(p)) room.Take(Around(p, kDotRadius + 1));
-  }
-  for (size_t j = 1; j < run.points.size(); ++j) segment(run.points[j - 1].at, run.points[j].at);
-  if (Finite(px.points[0])) room.Take(Around(px.points[0], startRadius + 1));
-  if (Finite(px.points[last])) {
-    room.Take(Around(px.points[last], std::max(starRadius, startRadius)));
-  }
-  if (px.outside) {
-    if (Finite(*px.outside)) room.Take(Around(*px.outside, kCrossHalf + 1));
-    segment(run.points[last].at, *run.outside);
-  }
-  if (px.rejected) {
-    if (Finite(*px.rejected)) room.Take(Around(*px.rejected, kRejectedRadius + 1));
-    segment(run.points[run.RejectedFrom()].at, *run.FirstRejected());
-  }
+  const Obstacles obstacles = RunObstacles(run, frame);
+  for (const Obstacle& mark : obstacles.marks) room.Take(Around(mark.at, mark.radius));
+  for (const QLineF& segment : obstacles.segments) room.TakeSegment(segment);
   numbers.numbered.assign(px.points.size(), false);
   const QFontMetricsF metrics(PictureFont(12, true));
   // A number's box lies nearer its own point than any other point shown, except points so

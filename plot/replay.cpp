@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "plot/labels.h"
+#include "plot/map.h"
 #include "plot/markers.h"
 #include "plot/path.h"
 #include "plot/style.h"
@@ -272,19 +273,9 @@ std::vector<QRectF> PaintIteration(QPainter& painter, const Frame& frame, const 
     painter.setFont(font);
     // The labels keep clear of what the map shows of the run, as its point numbers do.
     LabelRoom room(frame.area.adjusted(2, 2, -2, -2));
-    std::vector<QPointF> path;
-    for (const engine::RunPoint& p : run.points) path.push_back(PointOf(run, p));
-    for (size_t j = 0; j < path.size(); ++j) {
-      if (const auto p = Visible(frame, path[j])) {
-        const double radius = j == 0                 ? StartRadius(run.last()) + 1
-                              : j + 1 == path.size() ? std::max(kStarRadius, kStartRadius)
-                                                     : kDotRadius + 1;
-        room.Take(Around(*p, radius));
-      }
-      if (j > 0) {
-        if (const auto s = frame.Clip(path[j - 1], path[j], 0.5)) room.TakeSegment(*s);
-      }
-    }
+    const Obstacles obstacles = RunObstacles(run.varCount == 1 ? CurveRun(run) : run, frame);
+    for (const Obstacle& mark : obstacles.marks) room.Take(Around(mark.at, mark.radius));
+    for (const QLineF& segment : obstacles.segments) room.TakeSegment(segment);
     if (run.varCount >= 2) {
       for (const QRectF& box : PlacePointNumbers(run, frame).boxes) room.Take(box);
     }

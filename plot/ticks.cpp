@@ -12,8 +12,10 @@ namespace plot {
 
 namespace {
 
-constexpr int kMostDigits = 15;
-constexpr int kMostDecimals = 4;
+constexpr int kMostDecimals = 6;                   // of a fixed tick
+constexpr int kMostWhole = 5;                      // whole digits of the largest fixed tick
+constexpr int kMostFixed = 8;                      // digits of a fixed tick in all
+constexpr int kLeastDigits = 2, kMostDigits = 15;  // significant digits of the general form
 
 std::string Chars(double value, std::chars_format format, int precision) {
   std::array<char, 512> buffer;
@@ -22,13 +24,35 @@ std::string Chars(double value, std::chars_format format, int precision) {
   return std::string(buffer.data(), result.ptr);
 }
 
-int Exponent(double magnitude) { return static_cast<int>(std::floor(std::log10(magnitude))); }
+int Exponent(long double magnitude) { return static_cast<int>(std::floor(std::log10(magnitude))); }
 
-// The step's decimal exponent; 1e-9 guards steps such as 1e-3 that lie just below their power.
-int StepExponent(double step) { return static_cast<int>(std::floor(std::log10(step) + 1e-9)); }
+std::string WithDecimal(std::string text, char decimal) {
+  std::replace(text.begin(), text.end(), '.', decimal);
+  return text;
+}
 
-bool IsZeroText(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == '.'; });
+// Decimal digits and exponent of a value rounded to `digits` significant digits: 1234.5 to 3
+// digits is {"123", 3} (1.23 × 10^3), trailing zeros dropped.
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal Rounded(double value, int digits) {
+  const std::string text = Chars(value, std::chars_format::scientific, digits - 1);
+  Decimal d;
+  const size_t e = text.find('e');
+  for (size_t k = 0; k < e; ++k) {
+    if (text[k] == '-') {
+      d.negative = true;
+    } else if (text[k] != '.') {
+      d.digits += text[k];
+    }
+  }
+  d.exponent = std::stoi(text.substr(e + 1));
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
 }
 
 }  // namespace
@@ -56,56 +80,75 @@ Ticks NiceTicks(double low, double high, int target, double least) {
   return ticks;
 }
 
-TickStyle ChooseTickStyle(std::initializer_list<const Ticks*> axes) {
-  for (const Ticks* axis : axes) {
-    if (axis->values.empty()) continue;
-    const int stepExponent = StepExponent(axis->step);
-    if (stepExponent < -kMostDecimals || stepExponent >= 6) return TickStyle::Exponent;
-    const int decimals = std::max(0, -stepExponent);
-    for (double value : axis->values) {
-      if (value == 0) continue;
-      const double magnitude = std::fabs(value);
-      const int whole = magnitude < 1 ? 1 : Exponent(magnitude) + 1;
-      if (magnitude >= 1e15 || whole + decimals > kMostDigits) return TickStyle::Exponent;
-    }
-  }
-  return TickStyle::Fixed;
+int StepExponent(long double step) {
+  return static_cast<int>(std::floor(std::log10(step) + 1e-9L));
 }
 
-std::string TickText(double value, double step, TickStyle style) {
+TickFormat TickFormatOf(long double step, long double largest) {
+  if (!(step > 0) || !std::isfinite(step)) return {};
   const int stepExponent = StepExponent(step);
-  if (style == TickStyle::Exponent) {
-    if (value == 0) return "0";
-    // "d.ddde-06" from to_chars, written as FloatToStr writes it: "d.dddE-6", trailing zeros
-    // of the digits dropped.
-    const int digits = std::clamp(Exponent(std::fabs(value)) - stepExponent, 0, kMostDigits - 1);
-    const std::string text = Chars(value, std::chars_format::scientific, digits);
-    const size_t e = text.find('e');
-    std::string mantissa = text.substr(0, e);
-    if (mantissa.find('.') != std::string::npos) {
-      while (mantissa.back() == '0') mantissa.pop_back();
-      if (mantissa.back() == '.') mantissa.pop_back();
-    }
-    return mantissa + 'E' + std::to_string(std::stoi(text.substr(e + 1)));
+  const int decimals = std::max(0, -stepExponent);
+  const int whole = largest < 1 ? 1 : Exponent(largest) + 1;
+  if (decimals <= kMostDecimals && whole <= kMostWhole && whole + decimals <= kMostFixed) {
+    return {.kind = 'f', .precision = decimals};
   }
-  const int decimals = std::clamp(-stepExponent, 0, kMostDecimals);
-  std::string text = Chars(value, std::chars_format::fixed, decimals);
-  if (text.front() == '-' && IsZeroText(text.substr(1))) text.erase(0, 1);
-  return text;
+  const int digits = (largest > 0 ? Exponent(largest) : stepExponent) - stepExponent + 1;
+  return {.kind = 'g', .precision = std::clamp(digits, kLeastDigits, kMostDigits)};
 }
 
-std::string FormatShort(double value, int digits) {
-  if (value == 0 || !std::isfinite(value)) return runtime::FloatToStr(value, '.');
-  // The nearest double to the rounded decimal: FloatToStr's 15 digits give that decimal back.
-  const std::string rounded = Chars(value, std::chars_format::scientific, digits - 1);
-  double shown = value;
-  std::from_chars(rounded.data(), rounded.data() + rounded.size(), shown);
-  return runtime::FloatToStr(shown, '.');
+TickFormat TickFormatOf(const Ticks& ticks) {
+  long double largest = 0;
+  for (double v : ticks.values) largest = std::max(largest, std::fabs(static_cast<long double>(v)));
+  return TickFormatOf(ticks.step, largest);
 }
 
-std::string WithDecimal(std::string text, char decimal) {
-  for (char& c : text)
-    if (c == '.') c = decimal;
+std::string TickText(double value, TickFormat format, char decimal) {
+  std::string text =
+      Chars(value, format.kind == 'f' ? std::chars_format::fixed : std::chars_format::general,
+            format.precision);
+  if (text.front() == '-' &&
+      std::all_of(text.begin() + 1, text.end(), [](char c) { return c == '0' || c == '.'; })) {
+    text.erase(0, 1);
+  }
+  return WithDecimal(std::move(text), decimal);
+}
+
+QString TickLabel(double value, TickFormat format, const QLocale& locale) {
+  return locale.toString(value, format.kind, format.precision);
+}
+
+QString LabelFormat(TickFormat format) {
+  return QStringLiteral("%.%1%2").arg(format.precision).arg(QLatin1Char(format.kind));
+}
+
+std::string SignificantText(double value, int digits, char decimal) {
+  if (value == 0 || !std::isfinite(value)) return runtime::FloatToStr(value, decimal);
+  const Decimal d = Rounded(value, std::clamp(digits, 1, 17));
+  const int significant = static_cast<int>(d.digits.size());
+  const int e = d.exponent;
+  std::string text = d.negative ? "-" : "";
+  const auto fraction = [&](size_t from) {
+    text += decimal;
+    text.append(d.digits, from);
+  };
+  if (e < -4 || e >= 15 || (e >= significant && e >= 5)) {
+    text += d.digits.front();
+    if (significant > 1) fraction(1);
+    text += 'E';
+    text += std::to_string(e);
+    return text;
+  }
+  if (e < 0) {
+    text += '0';
+    text += decimal;
+    text.append(static_cast<size_t>(-e - 1), '0');
+    text += d.digits;
+    return text;
+  }
+  const size_t whole = static_cast<size_t>(e) + 1;
+  text.append(d.digits, 0, whole);
+  if (static_cast<size_t>(significant) < whole) text.append(whole - significant, '0');
+  if (static_cast<size_t>(significant) > whole) fraction(whole);
   return text;
 }
 

@@ -26,12 +26,13 @@ QString FunctionNote(int function) {
   }
 }
 
-// A setting in the program's number format with '.' ("0.1", "1E-5").
-QString Q(double value) { return QString::fromStdString(runtime::FloatToStr(value, '.')); }
-
 }  // namespace
 
-double PaintTitle(QPainter& painter, const Run& run, QSize size, const QString& caption) {
+double PaintTitle(QPainter& painter, const Run& run, QSize size, const QString& caption,
+                  char decimal) {
+  const auto Q = [decimal](double value) {
+    return QString::fromStdString(runtime::FloatToStr(value, decimal));
+  };
   const double left = 16, width = size.width() - 32;
   double y = 12;
 

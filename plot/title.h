@@ -12,7 +12,9 @@ class QPainter;
 
 namespace plot {
 
+// Settings are written in the program's number format with `decimal` ("0,1", "1E-5").
 // Returns the block's bottom (at least 80 pixels down).
-double PaintTitle(QPainter& painter, const Run& run, QSize size, const QString& caption);
+double PaintTitle(QPainter& painter, const Run& run, QSize size, const QString& caption,
+                  char decimal);
 
 }  // namespace plot

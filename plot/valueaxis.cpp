@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "plot/valueaxis.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace plot {
 
 namespace {
 
-constexpr double kGeneralFrom = 1e7;  // axis ends from here on are written in the general form
-constexpr int kMostDecimals = 4;      // and steps below 10^-4
-constexpr int kEvenDigits = 3;        // significant digits of evenly spaced ticks
+constexpr int kEvenDigits = 3;  // significant digits of evenly spaced ticks
 
 }  // namespace
 
@@ -27,23 +24,8 @@ AxisTicks ValueAxisTicks(double low, double high, int target, double least) {
     axis.format = {.kind = 'g', .precision = kEvenDigits};
     return axis;
   }
-  const double stepPower = std::floor(std::log10(axis.ticks.step) + 1e-9);
-  const double largest = std::max(std::fabs(low), std::fabs(high));
-  if (largest >= kGeneralFrom || stepPower < -kMostDecimals) {
-    const int digits = static_cast<int>(std::floor(std::log10(largest)) - stepPower) + 1;
-    axis.format = {.kind = 'g', .precision = std::clamp(digits, 2, 15)};
-  } else {
-    axis.format = {.kind = 'f', .precision = std::max(0, static_cast<int>(-stepPower))};
-  }
+  axis.format = TickFormatOf(axis.ticks);
   return axis;
-}
-
-QString TickLabel(double value, TickFormat format, const QLocale& locale) {
-  return locale.toString(value, format.kind, format.precision);
-}
-
-QString LabelFormat(TickFormat format) {
-  return QStringLiteral("%.%1%2").arg(format.precision).arg(QLatin1Char(format.kind));
 }
 
 }  // namespace plot

@@ -12,6 +12,7 @@
 #include "plot/title.h"
 #include "plot/valueaxis.h"
 #include "plot/valuemarks.h"
+#include "runtime/markformat.h"
 
 namespace plot {
 
@@ -146,7 +147,7 @@ void PaintValueChart(QPainter& painter, const Run& run, const Frame& frame, doub
   }
 }
 
-void PaintValues(QPainter& painter, const Run& run, QSize size) {
+void PaintValues(QPainter& painter, const Run& run, QSize size, const QLocale& locale) {
   const int count = run.last();
   const QString caption =
       count == 0
@@ -156,8 +157,10 @@ void PaintValues(QPainter& painter, const Run& run, QSize size) {
           : QStringLiteral("значения U в точках 0 … %1 (последняя точка %2 на график не наносится)")
                 .arg(count - 1)
                 .arg(count);
-  const double titleBottom = PaintTitle(painter, run, size, caption);
-  PaintValueChart(painter, run, ValuesFrame(run, size), titleBottom);
+  const double titleBottom =
+      PaintTitle(painter, run, size, caption,
+                 runtime::DecimalSeparatorFor(locale.decimalPoint().toStdString()));
+  PaintValueChart(painter, run, ValuesFrame(run, size), titleBottom, locale);
 }
 
 }  // namespace plot

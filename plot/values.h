@@ -28,7 +28,8 @@ Frame ValuesFrame(const Run& run, QSize size);
 void PaintValueChart(QPainter& painter, const Run& run, const Frame& frame, double top,
                      const QLocale& locale = QLocale::c());
 
-// The whole picture of `size` on a white background already painted: what --values writes.
-void PaintValues(QPainter& painter, const Run& run, QSize size);
+// The whole picture of `size` on a white background already painted: what --values writes
+// (in the C locale), numbers in `locale`'s separators.
+void PaintValues(QPainter& painter, const Run& run, QSize size, const QLocale& locale);
 
 }  // namespace plot

@@ -7,15 +7,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <set>
 
 namespace runtime {
 
 namespace {
 
-constexpr const char* kNotRegular = "Not a regular file";
+using Refusal = EWriteError::Refusal;
+
 // Room for the temporary file's own part of the name within the system's limit of a name.
 constexpr std::size_t kTemporaryBase = 200;
 
@@ -82,17 +85,21 @@ class Pending {
 
   void Prepare();
   void WriteInPlace();
-  void Rename();
+  // True when the file was renamed into its directory, which is then to be synced.
+  bool Rename();
+  const std::string& name() const { return file_.name; }
+  const std::string& directory() const { return directory_; }
 
  private:
   void CheckNew();
   void CheckExisting(const struct stat& named);
   void Discard();
-  [[noreturn]] void Fail(const std::string& reason) const { throw EWriteError(file_.name, reason); }
-  [[noreturn]] void Fail(int error) const { Fail(std::strerror(error)); }
+  [[noreturn]] void Fail(Refusal refusal) const { throw EWriteError(file_.name, refusal); }
+  [[noreturn]] void Fail(int error) const { throw EWriteError(file_.name, error); }
 
   const FileBytes& file_;
-  std::string target_;  // the name with symbolic links followed
+  std::string target_;     // the name with symbolic links followed
+  std::string directory_;  // where the target is
   bool exists_ = false;
   struct stat info_ {};  // of the existing target
   int fd_ = -1;          // the existing target, open for writing
@@ -101,15 +108,20 @@ class Pending {
   int tempFd_ = -1;
 };
 
-Pending::Pending(const FileBytes& file) : file_(file), target_(FollowLinks(file.name)) {
+Pending::Pending(const FileBytes& file)
+    : file_(file), target_(FollowLinks(file.name)), directory_(DirectoryOf(target_)) {
   if (file.name.empty()) Fail(ENOENT);
   struct stat named;
   if (::stat(file.name.c_str(), &named) == 0) {
     CheckExisting(named);
-  } else if (errno == ENOENT) {
-    CheckNew();
-  } else {
+  } else if (errno != ENOENT) {
     Fail(errno);
+  } else if (::lstat(file.name.c_str(), &named) == 0) {
+    // The name is a symbolic link to nothing: writing would make a file where the link
+    // points, a place the user never named.
+    Fail(Refusal::DanglingLink);
+  } else {
+    CheckNew();
   }
   struct rlimit limit;
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
@@ -125,26 +137,25 @@ Pending::~Pending() {
 
 void Pending::CheckNew() {
   if (BaseOf(target_).empty()) Fail(EISDIR);
-  const std::string directory = DirectoryOf(target_);
   struct stat info;
-  if (::stat(directory.c_str(), &info) != 0) Fail(errno);
+  if (::stat(directory_.c_str(), &info) != 0) Fail(errno);
   if (!S_ISDIR(info.st_mode)) Fail(ENOTDIR);
-  if (!MayCreateIn(directory)) Fail(errno);
+  if (!MayCreateIn(directory_)) Fail(errno);
 }
 
 void Pending::CheckExisting(const struct stat& named) {
   if (S_ISDIR(named.st_mode)) Fail(EISDIR);
   // Opening a device or a FIFO may already do something: only a regular file is opened.
-  if (!S_ISREG(named.st_mode)) Fail(kNotRegular);
+  if (!S_ISREG(named.st_mode)) Fail(Refusal::NotRegular);
   // Without O_TRUNC: opening changes nothing, and the system says whether the user may write.
   fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) Fail(errno);
   if (::fstat(fd_, &info_) != 0) Fail(errno);
   if (!S_ISREG(info_.st_mode) || info_.st_ino != named.st_ino || info_.st_dev != named.st_dev) {
-    Fail(kNotRegular);  // replaced by something else since
+    Fail(Refusal::NotRegular);  // replaced by something else since
   }
   exists_ = true;
-  inPlace_ = info_.st_nlink > 1 || !MayCreateIn(DirectoryOf(target_));
+  inPlace_ = info_.st_nlink > 1 || !MayCreateIn(directory_);
 }
 
 void Pending::Discard() {
@@ -156,8 +167,7 @@ void Pending::Discard() {
 
 void Pending::Prepare() {
   if (inPlace_) return;
-  std::string name =
-      DirectoryOf(target_) + "/." + BaseOf(target_).substr(0, kTemporaryBase) + ".XXXXXX";
+  std::string name = directory_ + "/." + BaseOf(target_).substr(0, kTemporaryBase) + ".XXXXXX";
   tempFd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (tempFd_ < 0) Fail(errno);
   temp_ = name;
@@ -174,6 +184,8 @@ void Pending::Prepare() {
   }
   if (::fchmod(tempFd_, exists_ ? info_.st_mode & 07777 : NewFileMode()) != 0) Fail(errno);
   if (!WriteAt(tempFd_, file_.bytes)) Fail(errno);
+  // On the disk before the rename: a crash after it must not leave an empty file.
+  if (::fsync(tempFd_) != 0) Fail(errno);
   const int fd = tempFd_;
   tempFd_ = -1;
   if (::close(fd) != 0) Fail(errno);
@@ -183,15 +195,29 @@ void Pending::WriteInPlace() {
   if (!inPlace_) return;
   if (!WriteAt(fd_, file_.bytes)) Fail(errno);
   if (::ftruncate(fd_, static_cast<off_t>(file_.bytes.size())) != 0) Fail(errno);
+  if (::fsync(fd_) != 0) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
 }
 
-void Pending::Rename() {
-  if (inPlace_) return;
+bool Pending::Rename() {
+  if (inPlace_) return false;
   if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
   temp_.clear();
+  return true;
+}
+
+// The directory's entries on the disk, so that a renamed file stays renamed after a crash. A
+// directory the user may write but not read cannot be opened to be synced, and a file system
+// that cannot sync a directory says EINVAL: neither is a failure of the write.
+void SyncDirectory(const std::string& directory, const std::string& name) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  const int error = errno;
+  ::close(fd);
+  if (!synced) throw EWriteError(name, error);
 }
 
 }  // namespace
@@ -203,10 +229,31 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-EWriteError::EWriteError(std::string name, std::string reason)
-    : Exception("cannot write '" + name + "': " + reason),
+namespace {
+
+std::string RefusalText(Refusal refusal) {
+  return refusal == Refusal::DanglingLink ? "Not writing through a dangling symbolic link"
+                                          : "Not a regular file";
+}
+
+}  // namespace
+
+EWriteError::EWriteError(std::string name, int error)
+    : Exception("cannot write '" + name + "': " + ErrorText(error)),
       name_(std::move(name)),
-      reason_(std::move(reason)) {}
+      error_(error),
+      reason_(ErrorText(error)) {}
+
+EWriteError::EWriteError(std::string name, Refusal refusal)
+    : Exception("cannot write '" + name + "': " + RefusalText(refusal)),
+      name_(std::move(name)),
+      refusal_(refusal),
+      reason_(RefusalText(refusal)) {}
+
+std::string ErrorText(int error) {
+  static const locale_t english = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return english ? ::strerror_l(error, english) : std::strerror(error);
+}
 
 void WriteFiles(const std::vector<FileBytes>& files) {
   const FileSizeSignalIgnored quiet;
@@ -214,7 +261,13 @@ void WriteFiles(const std::vector<FileBytes>& files) {
   for (const FileBytes& file : files) pending.push_back(std::make_unique<Pending>(file));
   for (const auto& file : pending) file->Prepare();
   for (const auto& file : pending) file->WriteInPlace();
-  for (const auto& file : pending) file->Rename();
+  std::set<std::string> renamedInto;
+  for (const auto& file : pending) {
+    if (file->Rename()) renamedInto.insert(file->directory());
+  }
+  for (const auto& file : pending) {
+    if (renamedInto.erase(file->directory()) > 0) SyncDirectory(file->directory(), file->name());
+  }
 }
 
 std::string FollowLinks(std::string name) {

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The one guard around every event handler: nothing thrown by a handler reaches Qt's event
 // loop. EAbort ends the handler silently; any other exception ends it and shows the error box
-// with its message, a full stop appended by the rule of WithFullStop.
+// with its message (a file that cannot be written in the window's Russian), a full stop
+// appended by the rule of WithFullStop.
 #pragma once
 
 #include <QString>
 #include <exception>
 
 #include "runtime/exceptions.h"
+#include "runtime/filewrite.h"
+#include "ui/writeerror.h"
 
 class QWidget;
 
@@ -26,6 +29,8 @@ void Guard(QWidget* owner, Handler&& handler) noexcept {
     try {
       handler();
     } catch (const runtime::EAbort&) {
+    } catch (const runtime::EWriteError& e) {
+      ShowException(owner, WriteErrorText(e));
     } catch (const runtime::Exception& e) {
       ShowException(owner, QString::fromStdString(e.message()));
     } catch (const std::exception& e) {

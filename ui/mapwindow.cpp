@@ -479,7 +479,7 @@ void MapWindow::paintSavedPicture(QPainter& painter, QSize size) const {
   const double header = headerHeight(layout.width());
   painter.save();
   painter.scale(scale, scale);
-  plot::PaintTitle(painter, *run_, layout, {});
+  plot::PaintTitle(painter, *run_, layout, {}, form1::DecimalSeparator);
   painter.setFont(plot::PictureFont(kDetailFont));
   painter.setPen(plot::kSecondary);
   painter.drawText(QRectF(kTitleMargin, kDescriptionTop, layout.width() - 2 * kTitleMargin,

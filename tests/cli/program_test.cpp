@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +73,36 @@ class Program : public testing::Test {
       if (fs::is_directory(item.symlink_status())) ::chmod(item.path().c_str(), 0700);
     }
     fs::remove_all(dir_);
+    if (!copy_.empty()) fs::remove_all(copy_);
+  }
+
+  // The program that nobody runs: the build's own may stand in a folder that only its owner
+  // can enter (a checkout in /root or in a mktemp -d), so it and its picture module are copied
+  // into a directory of their own that nobody may enter, the module beside the program where
+  // the program looks for it. "" when `program` names a copy that nobody can run, else why
+  // not.
+  std::string ProgramForNobody(std::string& program) {
+    if (copy_.empty()) {
+      char name[] = "/tmp/minimizer-cli-program.XXXXXX";
+      if (::mkdtemp(name) == nullptr) return std::string("mkdtemp: ") + std::strerror(errno);
+      copy_ = name;
+      std::error_code error;
+      fs::create_directory(copy_ / "bin", error);
+      const fs::path module = PICTURE_MODULE;
+      if (!error) fs::copy_file(MINIMIZER_CLI, copy_ / "bin" / "minimizer-cli", error);
+      if (!error) fs::copy_file(module, copy_ / "bin" / module.filename(), error);
+      if (error) return "cannot copy the program: " + error.message();
+      for (const fs::path& path : {copy_, copy_ / "bin"}) ::chmod(path.c_str(), 0755);
+    }
+    program = (copy_ / "bin" / "minimizer-cli").string();
+    const fs::path module = copy_ / "bin" / fs::path(PICTURE_MODULE).filename();
+    return tests::targets::InChild(true, copy_, [&] {
+      if (::access(program.c_str(), X_OK) != 0 || ::access(module.c_str(), R_OK) != 0) {
+        return std::string("nobody cannot run a copy of the program in ") + copy_.string() + ": " +
+               std::strerror(errno);
+      }
+      return std::string();
+    });
   }
 
   // The test's directory without the captured streams.
@@ -138,6 +170,7 @@ class Program : public testing::Test {
   }
 
   fs::path dir_;
+  fs::path copy_;  // of the program for nobody, made when first needed
 };
 
 // ---- Which libraries a run maps ------------------------------------------------------------
@@ -277,6 +310,7 @@ struct ProgramTargetCase {
   const char* name = nullptr;
   std::vector<std::string> made{};  // steps of tests::targets::MakeTarget
   std::vector<std::string> args{};  // after --function 2
+  std::vector<std::string> env{};   // NAME=VALUE added to the test's environment
   bool unprivileged = false;
   bool root = false;  // only when the tests run as root
   Sink out = Sink::File;
@@ -304,8 +338,13 @@ TEST_P(ProgramTargets, AreWrittenAsTheFileToolsWriteThem) {
   args.insert(args.end(), c.args.begin(), c.args.end());
   Launch launch = With(args);
   launch.out = c.out;
+  launch.env = c.env;
   launch.fileSizeLimit = c.fileSizeLimit;
   launch.unprivileged = c.unprivileged;
+  if (c.unprivileged && tests::targets::IsRoot()) {
+    const std::string why = ProgramForNobody(launch.program);
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
   const Ended ended = Start(launch);
   const tests::targets::Tree after = Targets();
 
@@ -372,9 +411,28 @@ INSTANTIATE_TEST_SUITE_P(
             .made = {"link a.png b.png", "link b.png a.png"},
             .args = {"--map", "a.png"},
             .refusal = "minimizer-cli: write error: 'a.png': Too many levels of symbolic links"},
+        // cp: "not writing through dangling symlink".
+        ProgramTargetCase{.name = "dangling_link",
+                          .made = {"dir s", "link l.png s/new.png"},
+                          .args = {"--map", "l.png"},
+                          .refusal = "minimizer-cli: write error: 'l.png': Not writing through a "
+                                     "dangling symbolic link"},
+        ProgramTargetCase{.name = "dangling_link_second_of_two",
+                          .made = {"file m.png", "link v.svg nowhere/v.svg"},
+                          .args = {"--map", "m.png", "--values", "v.svg"},
+                          .refusal = "minimizer-cli: write error: 'v.svg': Not writing through a "
+                                     "dangling symbolic link"},
         ProgramTargetCase{.name = "read_only_file",
                           .made = {"file r.png", "chmod r.png 0444"},
                           .args = {"--map", "r.png"},
+                          .unprivileged = true,
+                          .refusal = "minimizer-cli: write error: 'r.png': Permission denied"},
+        // The picture module starts Qt, which takes the user's locale: the reasons stay in
+        // the program's English all the same.
+        ProgramTargetCase{.name = "read_only_file_in_a_russian_locale",
+                          .made = {"file r.png", "chmod r.png 0444"},
+                          .args = {"--map", "r.png"},
+                          .env = {"LC_ALL=ru_RU.UTF-8"},
                           .unprivileged = true,
                           .refusal = "minimizer-cli: write error: 'r.png': Permission denied"},
         ProgramTargetCase{
@@ -456,6 +514,7 @@ TEST_F(Program, PictureNamesAreTheBytesGiven) {
 
 TEST_F(Program, PicturesWriteThroughASymbolicLinkAndKeepIt) {
   fs::create_directory(dir_ / "sub");
+  std::ofstream(dir_ / "sub" / "target.svg") << "old";
   fs::create_symlink("sub/target.svg", dir_ / "link.svg");
   const Ended ended = Start(With({"--map", "link.svg"}));
   ASSERT_EQ(ended.status, 0) << ended.err;

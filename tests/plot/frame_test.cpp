@@ -14,6 +14,7 @@
 #include <string>
 
 #include "plot/map.h"
+#include "plot/markers.h"
 #include "plot/run.h"
 #include "plot/values.h"
 
@@ -95,6 +96,37 @@ const ExtentCase kExtents[] = {
 INSTANTIATE_TEST_SUITE_P(Runs, MapExtentOf, ::testing::ValuesIn(kExtents),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What point numbers, level values, a replay's labels and the inset keep clear of: every mark
+// a pixel wider than drawn, and the lines between them as far as they cross the plot.
+TEST(RunObstacles, CoverEveryMarkAndLineOfTheRun) {
+  const plot::Frame frame{QRectF(0, 0, 400, 400), {-2, 2, -2, 2}};
+  const plot::Obstacles all = plot::RunObstacles(WithMarks(), frame);
+  ASSERT_EQ(all.marks.size(), 4u);  // start, last point, candidate, rejected trial
+  EXPECT_EQ(all.marks[0].at, frame.ToPixel(-0.5, -0.5));
+  EXPECT_EQ(all.marks[0].radius, plot::kStartRadius + 1);
+  EXPECT_EQ(all.marks[1].radius, plot::kStarRadius);
+  EXPECT_EQ(all.marks[2].at, frame.ToPixel(1.5, 0.9));
+  EXPECT_EQ(all.marks[2].radius, plot::kCrossHalf + 1);
+  EXPECT_EQ(all.marks[3].at, frame.ToPixel(-0.2, -2));
+  EXPECT_EQ(all.marks[3].radius, plot::kRejectedRadius + 1);
+  EXPECT_EQ(all.segments.size(), 3u);  // the path, to the candidate, to the trial
+
+  // A run that made no move: the start's larger circle round the star.
+  const plot::Obstacles one = plot::RunObstacles(MakeRun({{0, 0}}, {-1, -1}, {1, 1}), frame);
+  ASSERT_EQ(one.marks.size(), 1u);
+  EXPECT_EQ(one.marks[0].radius, plot::StartRadius(0) + 1);
+  EXPECT_TRUE(one.segments.empty());
+
+  // Far off the plot: a segment that misses it is left out, one that crosses it is clipped to
+  // the area and half its size again on each side.
+  const plot::Obstacles far = plot::RunObstacles(
+      MakeRun({{-1e300, 1e300}, {1e300, 1e300}, {0, 0}}, {-1, -1}, {1, 1}), frame);
+  ASSERT_EQ(far.segments.size(), 1u);
+  const QRectF slack = frame.area.adjusted(-201, -201, 201, 201);
+  EXPECT_TRUE(slack.contains(far.segments[0].p1()) && slack.contains(far.segments[0].p2()));
+  EXPECT_EQ(far.segments[0].p2(), frame.ToPixel(0, 0));
+}
+
 TEST(Frame, MapsAnyDataRectangleOntoAnyPixelsAndBack) {
   const plot::Frame frame{QRectF(100, 50, 400, 200), {-2, 6, 10, 11}};
   EXPECT_EQ(frame.ToPixel(-2, 10), QPointF(100, 250));  // bottom left
@@ -148,11 +180,12 @@ int Inked(const QImage& image) {
 }
 
 TEST_P(Pictures, OfAnyRunAreDrawnWithoutAFault) {
-  for (auto paint : {plot::PaintMap, plot::PaintValues}) {
+  for (const bool map : {true, false}) {
     QImage image(500, 380, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    ASSERT_NO_THROW(paint(painter, GetParam().run, image.size()));
+    ASSERT_NO_THROW(map ? plot::PaintMap(painter, GetParam().run, image.size(), '.')
+                        : plot::PaintValues(painter, GetParam().run, image.size(), QLocale::c()));
     painter.end();
     EXPECT_GT(Inked(image), 2000) << "the title and the axes at least";
   }

@@ -14,33 +14,8 @@
 
 namespace {
 
-struct DigitsCase {
-  const char* name;
-  double value;
-  int digits;
-  const char* text;
-};
-
-class Digits : public ::testing::TestWithParam<DigitsCase> {};
-
-TEST_P(Digits, WriteNoFalseTrailingZeros) {
-  EXPECT_EQ(plot::DigitsText(GetParam().value, GetParam().digits), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, Digits,
-    ::testing::Values(DigitsCase{"fraction", 2.35561, 3, "2.36"},
-                      DigitsCase{"rounds_to_whole", 1.0026, 3, "1"},
-                      DigitsCase{"trillions", 1355610000000.0, 6, "1.35561E12"},
-                      DigitsCase{"round_large", 340000000000.0, 6, "3.4E11"},
-                      DigitsCase{"thousands_stay_fixed", 12000, 3, "12000"},
-                      DigitsCase{"negative_near_four", -3.99999987, 9, "-3.99999987"},
-                      DigitsCase{"small", 0.000123456, 3, "0.000123"},
-                      DigitsCase{"tiny", 2.5e-7, 3, "2.5E-7"}, DigitsCase{"zero", 0, 3, "0"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(DistinctTexts, TakeTheDigitsNeighboursNeed) {
-  const std::vector<std::string> texts = plot::DistinctTexts({-4.0000002, -4.0000001, -4}, 3);
+  const std::vector<std::string> texts = plot::DistinctTexts({-4.0000002, -4.0000001, -4}, 3, '.');
   EXPECT_EQ(texts, (std::vector<std::string>{"-4.0000002", "-4.0000001", "-4"}));
 }
 
@@ -56,7 +31,7 @@ class AxisTexts : public ::testing::TestWithParam<AxisCase> {};
 
 TEST_P(AxisTexts, AreShortWithAnOffsetOrAPowerOfTen) {
   const AxisCase& c = GetParam();
-  const plot::AxisLabels labels = plot::LabelTicks(plot::NiceTicks(c.low, c.high, 8));
+  const plot::AxisLabels labels = plot::LabelTicks(plot::NiceTicks(c.low, c.high, 8), '.');
   ASSERT_GE(labels.texts.size(), 3u);
   EXPECT_EQ(labels.offset, c.offset);
   EXPECT_EQ(labels.exponent, c.exponent);

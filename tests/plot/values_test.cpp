@@ -91,7 +91,6 @@ const TickCase kTicks[] = {
      .least = 0,
      .texts = {"-0.004", "-0.003", "-0.002", "-0.001", "0.000"},
      .format = {.kind = 'f', .precision = 3}},
-    // From 10^7 on: the general form with the digits that tell the ticks apart.
     {.name = "tens_of_millions",
      .low = 1e7,
      .high = 3e7,
@@ -106,14 +105,30 @@ const TickCase kTicks[] = {
      .least = 0,
      .texts = {"1.234567e+08", "1.234568e+08", "1.234569e+08", "1.23457e+08", "1.234571e+08"},
      .format = {.kind = 'g', .precision = 7}},
-    // Steps below 10^-4: the general form too, with the digits down to the step's.
+    // Up to six decimals in fixed notation, as the map writes its ticks.
     {.name = "hundred_thousandths_near_one",
      .low = 0.99998,
      .high = 1.00002,
      .target = plot::kValueTicks,
      .least = 0,
-     .texts = {"0.99998", "0.99999", "1", "1.00001", "1.00002"},
-     .format = {.kind = 'g', .precision = 6}},
+     .texts = {"0.99998", "0.99999", "1.00000", "1.00001", "1.00002"},
+     .format = {.kind = 'f', .precision = 5}},
+    // Beyond: the general form, with the digits down to the step's.
+    {.name = "ten_millionths_near_one",
+     .low = 0.9999998,
+     .high = 1.0000002,
+     .target = plot::kValueTicks,
+     .least = 0,
+     .texts = {"0.9999998", "0.9999999", "1", "1.0000001", "1.0000002"},
+     .format = {.kind = 'g', .precision = 8}},
+    // From six whole digits on: the general form.
+    {.name = "hundreds_of_thousands",
+     .low = 0,
+     .high = 400000,
+     .target = plot::kValueTicks,
+     .least = 0,
+     .texts = {"0", "1e+05", "2e+05", "3e+05", "4e+05"},
+     .format = {.kind = 'g', .precision = 2}},
     {.name = "a_span_of_denormals",
      .low = 0,
      .high = 5e-323,
@@ -145,8 +160,6 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ValueAxisTicksOf, ::testing::ValuesIn(kTicks),
 
 TEST(TickLabel, FollowsTheLocaleAsAQtAxisDoes) {
   const plot::TickFormat tenths{.kind = 'f', .precision = 1};
-  EXPECT_EQ(plot::LabelFormat(tenths), QStringLiteral("%.1f"));
-  EXPECT_EQ(plot::LabelFormat({.kind = 'g', .precision = 12}), QStringLiteral("%.12g"));
   EXPECT_EQ(plot::TickLabel(-1.24, tenths, QLocale::c()), QStringLiteral("-1.2"));
   EXPECT_EQ(plot::TickLabel(1.5, tenths, QLocale(QLocale::Russian, QLocale::Russia)),
             QStringLiteral("1,5"));
@@ -243,7 +256,7 @@ class ValuesPicture : public ::testing::Test {
   static PaintRecording Paint(const plot::Run& run, QSize size) {
     PaintRecorder recorder(size);
     QPainter painter(&recorder);
-    plot::PaintValues(painter, run, size);
+    plot::PaintValues(painter, run, size, QLocale::c());
     painter.end();
     return recorder.recording;
   }

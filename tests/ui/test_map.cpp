@@ -442,7 +442,7 @@ class TestMap : public QObject {
       const QString text = QString::fromUtf8(svg.readAll());
       // The title: the function and the settings; the iteration's two lines.
       QVERIFY(text.contains(QString::fromUtf8(engine::FuncText[2])));
-      QVERIFY(text.contains(QStringLiteral("h = 1.5")));
+      QVERIFY(text.contains(QStringLiteral("h = 1,5")));
       QVERIFY(text.contains(QStringLiteral("итерация 1: шаг 0,75, делений шага 1")));
       QVERIFY(text.contains(QStringLiteral("X = (-0,5; -0,5), U = 1,5")));
       QVERIFY(text.contains(QStringLiteral("точка 1 = (0,250000000000001;")));
@@ -461,28 +461,32 @@ class TestMap : public QObject {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), files);
   }
 
-  // A save that cannot be written ends in the error box, with the file's name and the
-  // system's reason, and changes nothing: the map's "Сохранить…" and the chart's
-  // "Сохранить график…" alike, through the one writer of picture files.
+  // A save that cannot be written ends in the error box, with the file's name and the reason
+  // in the window's Russian whatever the locale, and changes nothing: the map's "Сохранить…"
+  // and the chart's "Сохранить график…" alike, through the one writer of picture files.
   void saveRefused_data() {
     QTest::addColumn<bool>("chart");
-    QTest::addColumn<QString>("made");  // what stands at the name: dir, fifo, loop or nothing
+    QTest::addColumn<QString>("made");  // at the name: dir, fifo, loop, dangling or nothing
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
     for (const bool chart : {false, true}) {
       const QString who = chart ? QStringLiteral("chart, ") : QStringLiteral("map, ");
       QTest::newRow(qPrintable(who + "directory")) << chart << "dir"
                                                    << "x.png"
-                                                   << "Is a directory";
+                                                   << "это каталог";
       QTest::newRow(qPrintable(who + "FIFO")) << chart << "fifo"
                                               << "x.svg"
-                                              << "Not a regular file";
+                                              << "это не обычный файл";
       QTest::newRow(qPrintable(who + "link loop")) << chart << "loop"
                                                    << "x.png"
-                                                   << "Too many levels of symbolic links";
+                                                   << "слишком много уровней символьных ссылок";
+      QTest::newRow(qPrintable(who + "dangling link"))
+          << chart << "dangling"
+          << "x.png"
+          << "символьная ссылка указывает на несуществующий файл";
       QTest::newRow(qPrintable(who + "missing directory")) << chart << ""
                                                            << "missing/x.png"
-                                                           << "No such file or directory";
+                                                           << "нет такого файла или каталога";
     }
   }
   void saveRefused() {
@@ -498,6 +502,7 @@ class TestMap : public QObject {
     if (made == "dir") QVERIFY(QDir(dir.path()).mkdir(file));
     if (made == "fifo") QCOMPARE(::mkfifo(name.constData(), 0644), 0);
     if (made == "loop") QCOMPARE(::symlink(name.constData(), name.constData()), 0);
+    if (made == "dangling") QCOMPARE(::symlink("nowhere/t.png", name.constData()), 0);
     const QDir::Filters all = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
     const QStringList before = QDir(dir.path()).entryList(all);
     struct stat was {};
@@ -512,7 +517,7 @@ class TestMap : public QObject {
       QTest::mouseClick(Control<QPushButton>(map, "SaveMap"), Qt::LeftButton);
     }
     QCOMPARE(f.dialogs.boxes,
-             QList<RecordedBox>{Error("cannot write '" + path + "': " + reason + ".")});
+             QList<RecordedBox>{Error("Не удалось записать «" + path + "»: " + reason + ".")});
     QCOMPARE(QDir(dir.path()).entryList(all), before);
     struct stat is {};
     ::lstat(name.constData(), &is);
