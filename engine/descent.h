@@ -7,6 +7,8 @@
 // when move 100 would overflow the store (after the full-store warning). A halving that
 // can no longer move X (the candidate equals X and is still worse) ends the run like the
 // tolerance. Finally every stored point gets its objective value in element 2.
+// The run itself is engine::Descend (engine/rules.h), which the other step rules share; this
+// header holds the module-level results the window reads after its run.
 #pragma once
 
 #include <array>
@@ -26,7 +28,10 @@ inline constexpr int MaxPoints = 100;
 // Elements 0 and 1: the coordinates; element 2: the objective value.
 using TrajectoryPoint = std::array<double, 3>;
 
-// Engine vectors, kept between runs.
+// Engine vectors, as the window's last run left them.
+struct EngineVectors {
+  Vector xPrev{}, x{}, xNext{}, xPlus{}, xMinus{};
+};
 extern Vector XPrev;
 extern Vector X;
 extern Vector XNext;
@@ -45,7 +50,7 @@ extern double GradNorm;
 inline constexpr const char* StoreFullWarning = "Предел превышен ...точек более 100 ..измените шаг";
 using WarningHandler = std::function<void(const std::string&)>;
 void SetWarningHandler(WarningHandler handler);
-WarningHandler ReplaceWarningHandler(WarningHandler handler);  // returns the one it replaces
+void ShowWarning(const std::string& text);  // through the hook, if one is installed
 
 // What one iteration did, for a student checking a hand calculation and for the map of the
 // run. The record of the last run is kept until the next one; an iteration cut short by a
@@ -61,10 +66,12 @@ struct TrialRecord {
 };
 
 struct IterationRecord {
-  int move;         // the number the new point gets
-  double step;      // Step of the accepted trial (of the last trial when stalled)
-  int halvings;     // times Step was halved (a stalled iteration's last trial is not)
-  double d;         // objective difference of the accepted candidate against XPrev
+  int move;      // the number the new point gets
+  double step;   // Step of the accepted trial (of the last trial when stalled)
+  int halvings;  // times Step was halved (a stalled iteration's last trial is not)
+  // Objective difference of the accepted candidate against XPrev (halving); the other rules
+  // give it against X, and 0 when they never evaluate the candidate (fixed, heavy ball, Newton).
+  double d;
   double gradNorm;  // at the new current point (at X when stalled)
   int trialCount;   // trials made, halvings + 1
   int firstTrial;   // index into IterationLog::trials of its first stored trial
@@ -123,12 +130,14 @@ const char* StopName(StopReason reason);
 bool LimitEndsAt(double limit, int move);
 bool LimitReachable(double limit);
 
-// The difference quotient of coordinate i at X with step TrialStep (0 when the function
-// has no value at a probe), and the trial move X - step*D that the run makes from X.
-double PartialDerivative(const Function& function, int i);
-void TrialMove(const Function& function, double step);
+// The difference quotient of coordinate i at x with step g (0 when the function has no value at
+// a probe); the probes are left in plus and minus. May throw EInvalidOp / EOverflow.
+double DifferenceQuotient(const Function& function, const Vector& x, double g, int varCount, int i,
+                          Vector& plus, Vector& minus);
 
-// May throw EInvalidOp / EOverflow; then the store holds what had been stored so far.
+// The window's run of the module-level problem data: RunDescent(ModuleProblem(function)) of
+// engine/rules.h with the halving rule. May throw EInvalidOp / EOverflow; then the store holds
+// what had been stored so far.
 void RunDescent(const Function& function);
 
 // Returns the problem data, the engine vectors, the results and the warning hook to

@@ -549,18 +549,20 @@ TEST(DescentStop, NamesEveryReason) {
 }
 
 TEST(DescentDerivative, MatchesTheDifferenceQuotientOfEachFunction) {
-  LoadDefaults();
-  X = {-0.5, -0.5, 0, 0, 0};
+  const Vector x{-0.5, -0.5, 0, 0, 0};
+  Vector plus{}, minus{};
+  auto quotient = [&](int funcIndex, int i) {
+    return DifferenceQuotient(funcIndex, x, 0.01, 2, i, plus, minus);
+  };
   // The cube's quotient is 3*x1^2 + g^2, so the x1-derivative of the cubic is 3x1^2 + g^2 - 3.
-  EXPECT_NEAR(PartialDerivative(0, 0), 0.75 + 0.0001 - 3, 1e-13);
-  EXPECT_NEAR(PartialDerivative(0, 1), -6.0, 1e-13);
-  EXPECT_NEAR(PartialDerivative(1, 0), -1.5, 1e-13);
-  EXPECT_NEAR(PartialDerivative(2, 1), -1.0, 1e-13);
-  EXPECT_EQ(PartialDerivative(7, 0), 0.0) << "no function, no quotient";
-  TrialMove(2, 0.1);
-  EXPECT_DOUBLE_EQ(XNext[0], -0.4);
-  EXPECT_EQ(X[0], -0.5);
-  ResetState();
+  EXPECT_NEAR(quotient(0, 0), 0.75 + 0.0001 - 3, 1e-13);
+  EXPECT_NEAR(quotient(0, 1), -6.0, 1e-13);
+  EXPECT_NEAR(quotient(1, 0), -1.5, 1e-13);
+  EXPECT_NEAR(quotient(2, 1), -1.0, 1e-13);
+  EXPECT_EQ(plus, (Vector{-0.5, -0.49, 0, 0, 0}));
+  EXPECT_EQ(minus, (Vector{-0.5, -0.51, 0, 0, 0}));
+  EXPECT_EQ(quotient(7, 0), 0.0) << "no function, no quotient";
+  EXPECT_THROW(DifferenceQuotient(2, x, 0.0, 2, 0, plus, minus), runtime::EInvalidOp);
 }
 
 }  // namespace
