@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/sweep.h"
-#include "engine/descent.h"
+#include "engine/rules.h"
 #include "tests/default_problem.h"
 
 int main(int argc, char** argv) {
@@ -21,13 +21,12 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   for (std::int64_t i = 0; i < sweep.count; ++i) {
     // The default problem of minimizer-cli with the swept setting.
-    engine::ResetState();
-    testing_problem::LoadDefaultProblem();
+    engine::Problem problem = testing_problem::DefaultProblem(0);
     const double value = sweep.Value(i);
-    cli::SetSwept(sweep.setting, value);
-    engine::RunDescent(0);
+    cli::SetSwept(problem, sweep.setting, value);
+    const engine::Run run = engine::Descend(problem);
     row.clear();
-    cli::AppendSweepRow(row, {value}, 2);
+    cli::AppendSweepRow(row, {value}, run);
     bytes += row.size();
   }
   const double seconds =

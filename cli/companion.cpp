@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/compare.h"
 #include "cli/csv.h"
 #include "cli/input.h"
 #include "cli/output.h"
@@ -49,8 +50,9 @@ Output:
           0 ... 99), the --trace lines, then the status line
             last_point=L in_range=true|false store_full=true|false stop=REASON
           REASON: tolerance (gradient norm below p), range (the next point left
-          the interval), limit (point N reached), store_full (100 points) or
-          stalled (no halving could move the point any more).
+          the interval), limit (point N reached), store_full (100 points),
+          stalled (no halving could move the point any more) or hessian
+          (newton: the second differences are not positive definite).
   --trace   one line an iteration: move, Step, halvings, d, gradient norm,
             the exact gradient at the point it moved from (exact_grad=G1;G2,
             or exact_grad=undefined); a stalled one is "stalled move=...".
@@ -69,6 +71,22 @@ Formulas (--formula FORMULA; of --function and --formula the last one counts):
   nested at most 200 deep. Computed in extended precision as the test
   functions are: their texts typed in their order of operations give the
   same runs. Example: --formula '(1-x1)^2+100*(x2-x1^2)^2'
+
+Rules (--rule NAME for a run, a trace, pictures and a sweep; --compare for a
+table of several, with --format csv the header
+rule,iterations,evaluations,halvings,stop,x1,x2,value,grad_norm):
+  halving    the window's rule: X - s*D, s halved while U is above U(XPrev)
+  fixed      X - h*D, always taken
+  armijo     s = h, halved while U(X - s*D) > U(X) - s/2*|D|^2 (at most 64)
+  steepest   s minimising U(X - s*D): a bracket from h, then golden section
+  heavyball  X - h*D + B*(X - XPrev), B from --momentum (default 0.5)
+  conjugate  Fletcher-Reeves directions, s by the steepest rule's search
+  newton     X - H^-1*D, H from second differences with step g
+  Each run counts its iterations, its evaluations of U and its halvings. In
+  a comparison a fault or a full store ends only its own row (stop
+  invalid_op, zero_divide, overflow or store_full; a fault's row has no
+  point); the status line is runs=N faults=F. --compare all names every
+  rule; --trace, --trials, --rule and --sweep do not go with --compare.
 
 Sweep (--sweep NAME=FROM:TO:STEP, NAME one of step, trial, tolerance,
 start_x1, start_x2, limit; repeatable, at most 10000000 runs in all):
@@ -94,28 +112,31 @@ Examples:
   minimizer-cli --function 2 --format csv > squares.csv
   minimizer-cli --high 0.9 1 --trace --map map.svg --values values.png
   minimizer-cli --sweep step=0.1:1:0.1 --sweep start_x1=-1:0:0.25 > sweep.csv
+  minimizer-cli --function 2 --step 1.5 --compare all --map compare.png
 
 The manual page minimizer-cli(1) tells more.
 )";
 
-// Writes the problem of the options into the engine; throws BadInput for a number that cannot
-// be read. Returns the warning for a limit that no move can reach, else an empty text.
-std::string LoadProblem(const Options& o) {
-  engine::ResetState();
-  engine::VarCount = o.vars;
-  for (int k = 0; k < 2; ++k) {
-    engine::StartPoint[k] = ReadNumber("--start", o.start[k]);
-    engine::RangeLow[k] = ReadNumber("--low", o.low[k]);
-    engine::RangeHigh[k] = ReadNumber("--high", o.high[k]);
+// The problem of the options; throws BadInput for a number that cannot be read. `warning` gets
+// the warning for a limit that no move can reach, else an empty text.
+engine::Problem ProblemOf(const Options& o, std::string& warning) {
+  engine::Problem problem{
+      .function = o.function,
+      .varCount = o.vars,
+      .start = {ReadNumber("--start", o.start[0]), ReadNumber("--start", o.start[1])},
+      .low = {ReadNumber("--low", o.low[0]), ReadNumber("--low", o.low[1])},
+      .high = {ReadNumber("--high", o.high[0]), ReadNumber("--high", o.high[1])},
+      .stepFactor = ReadNumber("--step", o.step),
+      .trialStep = ReadNumber("--trial", o.trial),
+      .tolerance = ReadNumber("--tolerance", o.tolerance),
+      .pointLimit = o.limit ? ReadNumber("--limit", *o.limit) : -1.0,
+      .checkRange = !o.noRangeCheck};
+  warning.clear();
+  if (problem.pointLimit != -1.0 && !engine::LimitReachable(problem.pointLimit)) {
+    warning = "warning: --limit " + *o.limit +
+              " sets no limit: no move number can reach it (give 1 ... 99, or -1)";
   }
-  engine::StepFactor = ReadNumber("--step", o.step);
-  engine::TrialStep = ReadNumber("--trial", o.trial);
-  engine::Tolerance = ReadNumber("--tolerance", o.tolerance);
-  engine::PointLimit = o.limit ? ReadNumber("--limit", *o.limit) : -1.0;
-  engine::CheckRange = !o.noRangeCheck;
-  if (engine::PointLimit == -1.0 || engine::LimitReachable(engine::PointLimit)) return "";
-  return "warning: --limit " + *o.limit +
-         " sets no limit: no move number can reach it (give 1 ... 99, or -1)";
+  return problem;
 }
 
 // The warning for a swept limit that no move can reach, else an empty text.
@@ -136,17 +157,18 @@ std::string SweptLimitWarning(const std::vector<Sweep>& sweeps) {
 std::string Show(double value) { return runtime::FloatToStr(value, kSeparator); }
 
 // The marks the results view puts under the last point.
-std::string LastPointMark() {
-  return engine::InRange ? "Минимум" : "Минимум; Следующая точка в диапозон не входит";
+std::string LastPointMark(const engine::Run& run) {
+  return run.inRange ? "Минимум" : "Минимум; Следующая точка в диапозон не входит";
 }
 
-void WriteCsv(std::ostream& out, int vars) {
+engine::TrajectoryPoint Record(const engine::RunPoint& p) { return {p.at.x1, p.at.x2, p.value}; }
+
+void WriteCsv(std::ostream& out, const engine::Run& run) {
   std::string text = "point,x1,x2,value\n";
-  for (int j = 0; j <= engine::LastPoint; ++j) {
-    const engine::TrajectoryPoint& p = engine::Trajectory[j];
+  for (int j = 0; j <= run.last(); ++j) {
     text += std::to_string(j);
     text += ',';
-    AppendPointFields(text, p, vars);
+    AppendPointFields(text, Record(run.points[j]), run.varCount);
     text += '\n';
   }
   out << text;
@@ -154,10 +176,11 @@ void WriteCsv(std::ostream& out, int vars) {
 
 // Columns as wide as their longest text and two blanks; the last point's value is followed by
 // its mark, the other values end their line.
-void WriteTable(std::ostream& out, int vars) {
+void WriteTable(std::ostream& out, const engine::Run& run) {
+  const int vars = run.varCount;
   std::vector<std::array<std::string, 4>> rows{{"point", "x1", "x2", "value"}};
-  for (int j = 0; j <= engine::LastPoint; ++j) {
-    const engine::TrajectoryPoint& p = engine::Trajectory[j];
+  for (int j = 0; j <= run.last(); ++j) {
+    const engine::TrajectoryPoint p = Record(run.points[j]);
     rows.push_back(
         {std::to_string(j), vars > 0 ? Show(p[0]) : "", vars > 1 ? Show(p[1]) : "", Show(p[2])});
   }
@@ -173,7 +196,7 @@ void WriteTable(std::ostream& out, int vars) {
       text += rows[r][k];
       text.append(width[k] + 2 - rows[r][k].size(), ' ');
     }
-    text += marked ? LastPointMark() : rows[r][3];
+    text += marked ? LastPointMark(run) : rows[r][3];
     text += '\n';
   }
   out << text;
@@ -181,20 +204,20 @@ void WriteTable(std::ostream& out, int vars) {
 
 // The exact gradient at X, the point an iteration moved from: "G1;G2", or "undefined" where the
 // derivative has no value there.
-std::string ExactGradientText(const engine::Function& function, int from) {
-  const engine::TrajectoryPoint& x = engine::Trajectory[from];
-  const std::optional<engine::Gradient> exact = function.Exact({x[0], x[1], 0, 0, 0});
+std::string ExactGradientText(const engine::Run& run, int from) {
+  const engine::XY x = run.points[std::clamp(from, 0, run.last())].at;
+  const std::optional<engine::Gradient> exact = run.function.Exact({x.x1, x.x2, 0, 0, 0});
   if (!exact) return "undefined";
   return Show((*exact)[0]) + ";" + Show((*exact)[1]);
 }
 
 void WriteIteration(std::ostream& err, const char* lead, const engine::IterationRecord& r,
-                    const engine::Function& function, bool trials) {
+                    const engine::Run& run, bool trials) {
   err << lead << "move=" << r.move << " step=" << Show(r.step) << " halvings=" << r.halvings
       << " d=" << Show(r.d) << " grad_norm=" << Show(r.gradNorm)
-      << " exact_grad=" << ExactGradientText(function, r.move - 1) << '\n';
+      << " exact_grad=" << ExactGradientText(run, r.move - 1) << '\n';
   if (!trials) return;
-  const auto stored = engine::Iterations.TrialsOf(r);
+  const auto stored = run.iterations.TrialsOf(r);
   for (std::size_t k = 0; k < stored.size(); ++k) {
     int number = static_cast<int>(k) + 1;
     if (k + 1 == stored.size() && r.storedTrials < r.trialCount) {
@@ -208,12 +231,10 @@ void WriteIteration(std::ostream& err, const char* lead, const engine::Iteration
   }
 }
 
-void WriteTrace(std::ostream& err, const engine::Function& function, bool trials) {
-  for (int i = 0; i < engine::Iterations.count; ++i) {
-    WriteIteration(err, "", engine::Iterations.records[i], function, trials);
-  }
-  if (engine::Iterations.stalled)
-    WriteIteration(err, "stalled ", *engine::Iterations.stalled, function, trials);
+void WriteTrace(std::ostream& err, const engine::Run& run, bool trials) {
+  const engine::IterationLog& log = run.iterations;
+  for (int i = 0; i < log.count; ++i) WriteIteration(err, "", log.records[i], run, trials);
+  if (log.stalled) WriteIteration(err, "stalled ", *log.stalled, run, trials);
 }
 
 // The checks of the picture names that need no drawing: a name, a known kind, two files.
@@ -314,6 +335,18 @@ CommandLine::CommandLine() {
           "--sweep", [&o](const std::string& text) { o.sweeps.push_back(text); },
           "run a grid of settings, one CSV row a run (see Sweep)")
       ->type_name("NAME=FROM:TO:STEP");
+  // ---- The step rules ----
+  app_.add_option_function<std::string>(
+          "--rule", [&o](const std::string& name) { o.rule = ParseRule("--rule", name); },
+          "the step rule (see Rules; default halving)")
+      ->type_name("NAME");
+  app_.add_option("--momentum", o.momentum, "beta of the heavy ball, 0 <= B < 1 (default 0.5)")
+      ->type_name("B");
+  app_.add_option_function<std::string>(
+          "--compare", [&o](const std::string& names) { o.compare = ParseRuleList(names); },
+          "one run per rule, a row each (see Rules)")
+      ->type_name("NAME,NAME,...|all");
+  // ---- end of the step rules ----
   // Each occurrence of an option is taken as it is read, so that the last one counts and each
   // one must still be whole (two numbers for --start).
   for (CLI::Option* option : app_.get_options()) option->trigger_on_parse();
@@ -365,6 +398,46 @@ bool Asks(const std::vector<std::string>& args, std::initializer_list<const char
   });
 }
 
+// ---- The step rules: what goes with --compare, its run and its rows ----
+void CheckComparison(const CommandLine& line) {
+  if (!line.Given("--compare")) return;
+  for (const char* option : {"--sweep", "--rule", "--trace", "--trials"}) {
+    if (line.Given(option)) {
+      throw BadInput(std::string("--compare runs the rules it names, one row each: ") + option +
+                     " does not go with it");
+    }
+  }
+}
+
+engine::RuleOptions RuleOptionsOf(const Options& o) {
+  return o.momentum ? ParseMomentum(*o.momentum) : engine::RuleOptions{};
+}
+
+int DrawPictures(const Options& o, std::span<const engine::Run> runs, std::ostream& out,
+                 std::ostream& err, const PictureWriter& pictures);
+
+// A fault or a full store ends only its own row, and shows no warning: the row says it.
+int RunComparison(const Options& o, const engine::Problem& problem,
+                  const engine::RuleOptions& rules, std::ostream& out, std::ostream& err,
+                  const PictureWriter& pictures) {
+  const std::vector<engine::Run> runs = CompareRules(problem, o.compare, rules);
+  if (const int status = DrawPictures(o, runs, out, err, pictures); status != kExitDone) {
+    return status;
+  }
+  if (o.format == "csv") {
+    WriteComparisonCsv(out, runs);
+  } else {
+    WriteComparisonTable(out, runs);
+  }
+  out.flush();
+  if (!out) return kExitWriteError;
+  const auto faults = std::count_if(runs.begin(), runs.end(),
+                                    [](const engine::Run& run) { return IsFault(run.stop); });
+  err << "runs=" << runs.size() << " faults=" << faults << '\n';
+  return kExitDone;
+}
+// ---- end of the step rules ----
+
 // The checks that need the whole command line; throws BadInput. Returns the sweeps.
 std::vector<Sweep> CheckRequest(const CommandLine& line, bool picturesAvailable) {
   const Options& o = line.options();
@@ -389,6 +462,7 @@ std::vector<Sweep> CheckRequest(const CommandLine& line, bool picturesAvailable)
     }
     SweepRuns(sweeps);
   }
+  CheckComparison(line);
   const bool mapGiven = line.Given("--map"), valuesGiven = line.Given("--values");
   CheckPictures(o, mapGiven, valuesGiven);
   if ((mapGiven || valuesGiven) && !picturesAvailable) {
@@ -397,48 +471,57 @@ std::vector<Sweep> CheckRequest(const CommandLine& line, bool picturesAvailable)
   return sweeps;
 }
 
-int RunOnce(const Options& o, std::ostream& out, std::ostream& err, const PictureWriter& pictures) {
+// Draws the pictures the options ask for; returns the exit status of a failure, or kExitDone.
+int DrawPictures(const Options& o, std::span<const engine::Run> runs, std::ostream& out,
+                 std::ostream& err, const PictureWriter& pictures) {
+  if (o.mapPath.empty() && o.valuesPath.empty()) return kExitDone;
+  // A table that cannot go out fails the run before any picture file changes.
+  if (!CanWrite(out)) return kExitWriteError;
+  try {
+    pictures(o, runs);
+  } catch (const WriteError& e) {
+    err << kPrefix << "write error: " << e.what() << '\n';
+    return kExitWriteError;
+  } catch (const std::exception& e) {
+    Report(err, e.what());
+    return kExitBadInput;
+  }
+  return kExitDone;
+}
+
+int RunOnce(const Options& o, const engine::Problem& problem, const engine::RuleOptions& rules,
+            std::ostream& out, std::ostream& err, const PictureWriter& pictures) {
   bool storeFull = false;
   engine::SetWarningHandler([&](const std::string& text) {
     storeFull = true;
     err << kPrefix << "warning: " << text << '\n';
   });
+  engine::Run run;
   try {
-    engine::RunDescent(o.function);
+    run = engine::RunDescent(problem, o.rule, rules);
   } catch (const runtime::Exception& e) {
     engine::SetWarningHandler(nullptr);
-    if (o.trace) WriteTrace(err, o.function, o.trials);
+    if (o.trace) WriteTrace(err, engine::LastRun(), o.trials);
     err << kPrefix << e.message() << '\n';
     return kExitFault;
   }
   engine::SetWarningHandler(nullptr);
-
-  if (!o.mapPath.empty() || !o.valuesPath.empty()) {
-    // A table that cannot go out fails the run before any picture file changes.
-    if (!CanWrite(out)) return kExitWriteError;
-    try {
-      pictures(o, engine::RecordRun(o.function));
-    } catch (const WriteError& e) {
-      err << kPrefix << "write error: " << e.what() << '\n';
-      return kExitWriteError;
-    } catch (const std::exception& e) {
-      Report(err, e.what());
-      return kExitBadInput;
-    }
+  if (const int status = DrawPictures(o, {&run, 1}, out, err, pictures); status != kExitDone) {
+    return status;
   }
 
-  if (o.trace) WriteTrace(err, o.function, o.trials);
+  if (o.trace) WriteTrace(err, run, o.trials);
   err.flush();  // the trace before the table when both go to one terminal
   if (o.format == "csv") {
-    WriteCsv(out, o.vars);
+    WriteCsv(out, run);
   } else {
-    WriteTable(out, o.vars);
+    WriteTable(out, run);
   }
   out.flush();
   if (!out) return kExitWriteError;
-  err << "last_point=" << engine::LastPoint << " in_range=" << (engine::InRange ? "true" : "false")
-      << " store_full=" << (storeFull ? "true" : "false")
-      << " stop=" << engine::StopName(engine::Stop) << '\n';
+  err << "last_point=" << run.last() << " in_range=" << (run.inRange ? "true" : "false")
+      << " store_full=" << (storeFull ? "true" : "false") << " stop=" << engine::StopName(run.stop)
+      << '\n';
   return kExitDone;
 }
 
@@ -457,11 +540,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
 
   std::vector<Sweep> sweeps;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings(1);
+  engine::Problem problem;
+  engine::RuleOptions rules;
   try {
     line.Read(args);
     sweeps = CheckRequest(line, pictures != nullptr);
-    warnings = {LoadProblem(line.options()), SweptLimitWarning(sweeps)};
+    rules = RuleOptionsOf(line.options());
+    problem = ProblemOf(line.options(), warnings[0]);
+    warnings.push_back(SweptLimitWarning(sweeps));
   } catch (const BadInput& e) {
     Report(err, e.what());
     return FinishOutput(kExitBadInput, out, err);
@@ -471,9 +558,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
 
   const Options& o = line.options();
-  if (sweeps.empty()) return FinishOutput(RunOnce(o, out, err, pictures), out, err);
+  if (!o.compare.empty()) {
+    return FinishOutput(RunComparison(o, problem, rules, out, err, pictures), out, err);
+  }
+  if (sweeps.empty()) return FinishOutput(RunOnce(o, problem, rules, out, err, pictures), out, err);
   err.flush();
-  const bool written = RunSweep(sweeps, o.function, o.vars, out, err, progress);
+  const bool written = RunSweep(sweeps, problem, o.rule, rules, out, err, progress);
   return FinishOutput(written ? kExitDone : kExitWriteError, out, err);
 }
 

@@ -7,12 +7,13 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/exit_status.h"
-#include "engine/run.h"
+#include "engine/rules.h"
 
 namespace cli {
 
@@ -33,6 +34,11 @@ struct Options {
   std::string mapPath;              // --map FILE
   std::string valuesPath;           // --values FILE
   std::vector<std::string> sweeps;  // --sweep NAME=FROM:TO:STEP, in the order given
+
+  // The step rules.
+  engine::Rule rule = engine::Rule::Halving;  // --rule NAME
+  std::optional<std::string> momentum;        // --momentum B, β of the heavy ball
+  std::vector<engine::Rule> compare;          // --compare NAME,NAME,...|all: one run each
 };
 
 // A picture file that cannot be written, for whatever reason (not a regular file, no
@@ -44,9 +50,10 @@ class WriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Writes the pictures that Options ask for after a successful run; throws WriteError or
-// std::runtime_error with a message for the user when a picture cannot be written.
-using PictureWriter = std::function<void(const Options&, const engine::Run&)>;
+// Writes the pictures that Options ask for after a successful run (of every rule compared, in one
+// picture); throws WriteError or std::runtime_error with a message for the user when a picture
+// cannot be written.
+using PictureWriter = std::function<void(const Options&, std::span<const engine::Run>)>;
 
 // args excludes the program name. Reads the options, checks them and then runs the descent or
 // the sweep, or answers --help or --version. Nothing is written to out unless the run succeeds

@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "cli/picture_module.h"
-#include "cli/picture_run.h"
 
 #ifndef MINIMIZER_MODULE_DIR
 #define MINIMIZER_MODULE_DIR "lib/minimizer"
@@ -47,13 +46,17 @@ MinimizerPicturesWrite LoadEntry() {
                            ", which is not installed (looked at " + tried + ")");
 }
 
-void WriteWithModule(const Options& o, const engine::Run& record) {
+void WriteWithModule(const Options& o, std::span<const engine::Run> runs) {
   const MinimizerPicturesWrite write = LoadEntry();
-  const FlatRun flat(record, o.mapPath, o.valuesPath);
-  const MinimizerPictureRun& run = flat.get();
+  const MinimizerPictureRequest request{
+      .build = MINIMIZER_BUILD_ID,
+      .runs = runs.data(),
+      .run_count = runs.size(),
+      .map_path = o.mapPath.empty() ? nullptr : o.mapPath.c_str(),
+      .values_path = o.valuesPath.empty() ? nullptr : o.valuesPath.c_str()};
 
   char message[4096];
-  const int status = write(&run, message, sizeof message);
+  const int status = write(&request, message, sizeof message);
   if (status == kExitWriteError) throw WriteError(message);
   if (status != 0) throw std::runtime_error(message);
 }

@@ -1,28 +1,35 @@
 // SPDX-License-Identifier: MIT
-// minimizer-pictures.so: takes the run's record as plain data and hands it to the command
-// line's picture writer, which draws the pictures in
-// memory and writes their bytes under the names exactly as given (no conversion of the name
-// to text and back).
+// minimizer-pictures.so: takes the runs' records from a program of its own build and hands them
+// to the command line's picture writer, which draws the pictures in memory and writes their
+// bytes under the names exactly as given (no conversion of the name to text and back).
 #include "cli/picture_module.h"
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "cli/picture_run.h"
 #include "cli/pictures.h"
-#include "engine/descent.h"
+#include "engine/run.h"
+
+#ifndef MINIMIZER_BUILD_ID
+#error "MINIMIZER_BUILD_ID names the build whose records the module reads"
+#endif
 
 namespace {
 
-void WriteAll(const MinimizerPictureRun& run) {
+void WriteAll(const MinimizerPictureRequest& request) {
   std::vector<cli::pictures::Picture> pictures;
-  if (run.map_path) pictures.push_back({.chart = cli::pictures::Chart::Map, .path = run.map_path});
-  if (run.values_path) {
-    pictures.push_back({.chart = cli::pictures::Chart::Values, .path = run.values_path});
+  if (request.map_path) {
+    pictures.push_back({.chart = cli::pictures::Chart::Map, .path = request.map_path});
   }
-  cli::pictures::Write(cli::Unflatten(run), pictures);
+  if (request.values_path) {
+    pictures.push_back({.chart = cli::pictures::Chart::Values, .path = request.values_path});
+  }
+  const std::span<const engine::Run> runs(static_cast<const engine::Run*>(request.runs),
+                                          request.run_count);
+  cli::pictures::Write(runs, pictures);
 }
 
 void Tell(const std::string& text, char* message, size_t size) {
@@ -35,14 +42,18 @@ void Tell(const std::string& text, char* message, size_t size) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int minimizer_pictures_write(
-    const MinimizerPictureRun* run, char* message, size_t size) {
+    const MinimizerPictureRequest* request, char* message, size_t size) {
   Tell("", message, size);
-  if (!run || run->abi != MINIMIZER_PICTURES_ABI) {
+  if (!request || !request->build || std::strcmp(request->build, MINIMIZER_BUILD_ID) != 0) {
     Tell("the picture module does not match this program", message, size);
     return 2;
   }
+  if (!request->runs || request->run_count == 0) {
+    Tell("the picture module was given no run", message, size);
+    return 2;
+  }
   try {
-    WriteAll(*run);
+    WriteAll(*request);
     return 0;
   } catch (const cli::WriteError& e) {
     Tell(e.what(), message, size);

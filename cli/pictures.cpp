@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "plot/compare.h"
 #include "plot/picturefile.h"
 #include "runtime/filewrite.h"
 
@@ -54,7 +55,7 @@ namespace {
 
 const char* OptionOf(Chart chart) { return chart == Chart::Map ? "--map" : "--values"; }
 
-std::string Drawn(const plot::Run& run, const Picture& picture) {
+std::string Drawn(std::span<const plot::Run> runs, const Picture& picture) {
   const std::string option = OptionOf(picture.chart);
   try {
     const bool svg = plot::IsSvgName(QFile::decodeName(picture.path.c_str()));
@@ -64,8 +65,13 @@ std::string Drawn(const plot::Run& run, const Picture& picture) {
     return plot::EncodePicture(
         svg, size,
         [&](QPainter& painter, QSize s) {
-          map ? plot::PaintMap(painter, run, s, '.')
-              : plot::PaintValues(painter, run, s, QLocale::c());
+          if (runs.size() == 1) {
+            map ? plot::PaintMap(painter, runs[0], s, '.')
+                : plot::PaintValues(painter, runs[0], s, QLocale::c());
+          } else {
+            map ? plot::PaintCompareMap(painter, runs, s)
+                : plot::PaintCompareValues(painter, runs, s);
+          }
         },
         QStringLiteral("minimizer-cli ") + QString::fromLatin1(option));
   } catch (const plot::PictureError& e) {
@@ -76,11 +82,15 @@ std::string Drawn(const plot::Run& run, const Picture& picture) {
 }  // namespace
 
 void Write(const plot::Run& run, const std::vector<Picture>& pictures) {
-  if (pictures.empty()) return;
+  Write(std::span<const plot::Run>(&run, 1), pictures);
+}
+
+void Write(std::span<const plot::Run> runs, const std::vector<Picture>& pictures) {
+  if (pictures.empty() || runs.empty()) return;
   std::vector<runtime::FileBytes> files;
   {
     OffscreenGui gui;
-    for (const Picture& picture : pictures) files.push_back({picture.path, Drawn(run, picture)});
+    for (const Picture& picture : pictures) files.push_back({picture.path, Drawn(runs, picture)});
   }
   try {
     runtime::WriteFiles(files);
@@ -89,13 +99,13 @@ void Write(const plot::Run& run, const std::vector<Picture>& pictures) {
   }
 }
 
-void WritePictures(const Options& options, const plot::Run& run) {
+void WritePictures(const Options& options, std::span<const plot::Run> runs) {
   std::vector<Picture> pictures;
   if (!options.mapPath.empty()) pictures.push_back({.chart = Chart::Map, .path = options.mapPath});
   if (!options.valuesPath.empty()) {
     pictures.push_back({.chart = Chart::Values, .path = options.valuesPath});
   }
-  Write(run, pictures);
+  Write(runs, pictures);
 }
 
 }  // namespace cli::pictures

@@ -7,6 +7,7 @@
 
 #include <QSize>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,11 @@ struct Picture {
 // .svg, the encoder refused) and WriteError "'NAME': <reason>" when a file cannot be written;
 // no file has changed then.
 void Write(const plot::Run& run, const std::vector<Picture>& pictures);
+// Several runs (a comparison of rules): each picture shows every run, with its legend.
+void Write(std::span<const plot::Run> runs, const std::vector<Picture>& pictures);
 
 // The PictureWriter of the program's own process: the pictures that the options ask for, of
-// `run`.
-void WritePictures(const Options& options, const plot::Run& run);
+// `runs`.
+void WritePictures(const Options& options, std::span<const plot::Run> runs);
 
 }  // namespace cli::pictures

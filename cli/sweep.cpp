@@ -28,32 +28,6 @@ constexpr SettingName kSettings[] = {
     {"start_x2", SweptSetting::StartX2},    {"limit", SweptSetting::Limit},
 };
 
-// The problem data that each run of the sweep starts from.
-struct Problem {
-  int varCount;
-  engine::Vector start, low, high;
-  double stepFactor, trialStep, tolerance, pointLimit;
-  bool checkRange;
-
-  static Problem Capture() {
-    return {engine::VarCount,  engine::StartPoint, engine::RangeLow,
-            engine::RangeHigh, engine::StepFactor, engine::TrialStep,
-            engine::Tolerance, engine::PointLimit, engine::CheckRange};
-  }
-  void Restore() const {
-    engine::ResetState();
-    engine::VarCount = varCount;
-    engine::StartPoint = start;
-    engine::RangeLow = low;
-    engine::RangeHigh = high;
-    engine::StepFactor = stepFactor;
-    engine::TrialStep = trialStep;
-    engine::Tolerance = tolerance;
-    engine::PointLimit = pointLimit;
-    engine::CheckRange = checkRange;
-  }
-};
-
 // "[#####     ]  45%  4500 of 10000 runs" on one line of a terminal, redrawn at most ten times
 // a second once the sweep has taken a second.
 class Progress {
@@ -88,12 +62,6 @@ class Progress {
   Clock::time_point start_, next_;
   bool shown_ = false;
 };
-
-const char* FaultName(const runtime::Exception& e) {
-  if (dynamic_cast<const runtime::EZeroDivide*>(&e)) return "zero_divide";
-  if (dynamic_cast<const runtime::EOverflow*>(&e)) return "overflow";
-  return "invalid_op";
-}
 
 void AppendSwept(std::string& row, const std::vector<double>& swept) {
   for (double value : swept) {
@@ -168,25 +136,25 @@ std::int64_t SweepRuns(const std::vector<Sweep>& sweeps) {
   return runs;
 }
 
-void SetSwept(SweptSetting setting, double value) {
+void SetSwept(engine::Problem& problem, SweptSetting setting, double value) {
   switch (setting) {
     case SweptSetting::Step:
-      engine::StepFactor = value;
+      problem.stepFactor = value;
       break;
     case SweptSetting::Trial:
-      engine::TrialStep = value;
+      problem.trialStep = value;
       break;
     case SweptSetting::Tolerance:
-      engine::Tolerance = value;
+      problem.tolerance = value;
       break;
     case SweptSetting::StartX1:
-      engine::StartPoint[0] = value;
+      problem.start.x1 = value;
       break;
     case SweptSetting::StartX2:
-      engine::StartPoint[1] = value;
+      problem.start.x2 = value;
       break;
     case SweptSetting::Limit:
-      engine::PointLimit = value;
+      problem.pointLimit = value;
       break;
   }
 }
@@ -197,16 +165,20 @@ std::string SweepHeader(const std::vector<Sweep>& sweeps) {
   return header + "last_point,stop,x1,x2,value,grad_norm\n";
 }
 
-void AppendSweepRow(std::string& row, const std::vector<double>& swept, int vars) {
+void AppendSweepRow(std::string& row, const std::vector<double>& swept, const engine::Run& run) {
+  if (engine::IsFault(run.stop)) {
+    AppendFaultRow(row, swept, engine::StopName(run.stop));
+    return;
+  }
   AppendSwept(row, swept);
-  const engine::TrajectoryPoint& last = engine::Trajectory[engine::LastPoint];
-  row += std::to_string(engine::LastPoint);
+  const engine::RunPoint& last = run.points.back();
+  row += std::to_string(run.last());
   row += ',';
-  row += engine::StopName(engine::Stop);
+  row += engine::StopName(run.stop);
   row += ',';
-  AppendPointFields(row, last, vars);
+  AppendPointFields(row, {last.at.x1, last.at.x2, last.value}, run.varCount);
   row += ',';
-  AppendRoundTrip(row, engine::Iterations.NormAt(engine::LastPoint));
+  AppendRoundTrip(row, run.iterations.NormAt(run.last()));
   row += '\n';
 }
 
@@ -217,9 +189,9 @@ void AppendFaultRow(std::string& row, const std::vector<double>& swept, const ch
   row += ",,,,\n";
 }
 
-bool RunSweep(const std::vector<Sweep>& sweeps, const engine::Function& function, int vars,
-              std::ostream& out, std::ostream& err, bool progress) {
-  const Problem problem = Problem::Capture();
+bool RunSweep(const std::vector<Sweep>& sweeps, const engine::Problem& base, engine::Rule rule,
+              const engine::RuleOptions& options, std::ostream& out, std::ostream& err,
+              bool progress) {
   const std::int64_t total = SweepRuns(sweeps);
   out << SweepHeader(sweeps);
 
@@ -232,16 +204,12 @@ bool RunSweep(const std::vector<Sweep>& sweeps, const engine::Function& function
   std::string row;
   std::int64_t faults = 0;
   for (std::int64_t run = 0; run < total; ++run) {
-    problem.Restore();
-    for (std::size_t k = 0; k < sweeps.size(); ++k) SetSwept(sweeps[k].setting, swept[k]);
+    engine::Problem problem = base;
+    for (std::size_t k = 0; k < sweeps.size(); ++k) SetSwept(problem, sweeps[k].setting, swept[k]);
     row.clear();
-    try {
-      engine::RunDescent(function);
-      AppendSweepRow(row, swept, vars);
-    } catch (const runtime::Exception& e) {
-      AppendFaultRow(row, swept, FaultName(e));
-      ++faults;
-    }
+    const engine::Run result = engine::Descend(problem, rule, options);
+    AppendSweepRow(row, swept, result);
+    if (engine::IsFault(result.stop)) ++faults;
     out.write(row.data(), static_cast<std::streamsize>(row.size()));
     if (!out) break;
     bar.Update(run + 1);
@@ -256,7 +224,6 @@ bool RunSweep(const std::vector<Sweep>& sweeps, const engine::Function& function
     }
   }
   bar.Clear();
-  problem.Restore();
   if (!out) return false;
   out.flush();
   if (!out) return false;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/function.h"
+#include "engine/rules.h"
 
 namespace cli {
 
@@ -35,20 +35,21 @@ Sweep ParseSweep(const std::string& text);
 // The number of runs of all the sweeps together, at most kMaxSweepRuns.
 std::int64_t SweepRuns(const std::vector<Sweep>& sweeps);
 
-// Sets one swept setting in the engine's problem data.
-void SetSwept(SweptSetting setting, double value);
+// Sets one swept setting of a problem.
+void SetSwept(engine::Problem& problem, SweptSetting setting, double value);
 
-// Runs every point of the grid on the problem data loaded in the engine (each run starts from
-// that data, as a run of its own would) and writes the header and the rows to out; a fault
-// ends only its own row. Returns false when out failed (the sweep stops there).
-bool RunSweep(const std::vector<Sweep>& sweeps, const engine::Function& function, int vars,
-              std::ostream& out, std::ostream& err, bool progress);
+// Runs `rule` at every point of the grid on `base` with the swept settings set and writes the
+// header and the rows to out; a fault ends only its own row. Returns false when out failed
+// (the sweep stops there).
+bool RunSweep(const std::vector<Sweep>& sweeps, const engine::Problem& base, engine::Rule rule,
+              const engine::RuleOptions& options, std::ostream& out, std::ostream& err,
+              bool progress);
 
 // The header and one row as RunSweep writes them: the swept values, then
-// last_point,stop,x1,x2,value,grad_norm from the engine's last run: the last
-// stored point, its number, its value and the gradient norm at it.
+// last_point,stop,x1,x2,value,grad_norm of the run: the last stored point, its number, its
+// value and the gradient norm at it (a fault's row, when the run ended by one).
 std::string SweepHeader(const std::vector<Sweep>& sweeps);
-void AppendSweepRow(std::string& row, const std::vector<double>& swept, int vars);
+void AppendSweepRow(std::string& row, const std::vector<double>& swept, const engine::Run& run);
 // A row whose run ended by a fault (stop invalid_op, zero_divide or overflow): no numbers.
 void AppendFaultRow(std::string& row, const std::vector<double>& swept, const char* stop);
 

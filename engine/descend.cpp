@@ -491,9 +491,16 @@ Run Descend(const Problem& problem, Rule rule, const RuleOptions& options) {
   return Descent(problem, rule, options).Make(nullptr);
 }
 
+namespace {
+Run lastRun;
+}  // namespace
+
+const Run& LastRun() { return lastRun; }
+
 Run RunDescent(const Problem& problem, Rule rule, const RuleOptions& options) {
   EngineVectors vectors;
   Run run = Descent(problem, rule, options).Make(&vectors);
+  lastRun = run;
   // The module-level results, as the run left them (after a fault: the points stored so far).
   Trajectory.assign(MaxPoints, TrajectoryPoint{});
   for (int j = 0; j <= run.last(); ++j) {

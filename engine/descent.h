@@ -123,6 +123,11 @@ extern StopReason Stop;
 // "tolerance", "range", "limit", "store_full", "stalled", "hessian", "invalid_op",
 // "zero_divide", "overflow"
 const char* StopName(StopReason reason);
+// Whether the reason is one of the floating-point faults.
+inline bool IsFault(StopReason reason) {
+  return reason == StopReason::InvalidOp || reason == StopReason::ZeroDivide ||
+         reason == StopReason::Overflow;
+}
 
 // Whether a point limit ends the run at `move`: the limit equals the move number (-1 is no
 // limit). Only moves 1 ... MaxPoints - 1 are ever stored, so a limit outside them, or not a

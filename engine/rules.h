@@ -42,6 +42,8 @@ Run Descend(const Problem& problem, Rule rule = Rule::Halving, const RuleOptions
 // the hook, the module-level results (Trajectory, LastPoint, InRange, GradNorm, Iterations,
 // Stop) filled from the run, and a fault rethrown as the exception that made it.
 Run RunDescent(const Problem& problem, Rule rule = Rule::Halving, const RuleOptions& options = {});
+// The record of the last RunDescent, also when it rethrew a fault (an empty run before the first).
+const Run& LastRun();
 
 }  // namespace engine
 

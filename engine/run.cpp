@@ -32,20 +32,4 @@ int Run::RejectedFrom() const {
 
 std::string Run::FunctionText() const { return function.text(); }
 
-Run RecordRun(const Function& function) {
-  Run run;
-  static_cast<Problem&>(run) = ModuleProblem(function);
-  run.inRange = InRange;
-  run.stop = Stop;
-  run.iterations = Iterations;
-  const int stored = std::min(LastPoint, static_cast<int>(Trajectory.size()) - 1);
-  for (int j = 0; j <= stored; ++j) {
-    const TrajectoryPoint& p = Trajectory[j];
-    run.points.push_back({run.Plane({p[0], p[1]}), p[2]});
-  }
-  if (run.points.empty()) run.points.push_back({run.Plane(StartPoint), 0});
-  if (!InRange) run.outside = run.Plane(X);
-  return run;
-}
-
 }  // namespace engine

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The record of one finished run, taken once from the engine right after RunDescent returns:
-// the problem data it was made with, the stored points with their values, where and why it
-// ended, and every iteration with its trials. Everything that shows a run afterwards (the
+// The record of one finished run, as Descend (engine/rules.h) makes it: the problem it was
+// made of, the stored points with their values, where and why it ended, what it cost, and
+// every iteration with its trials. Everything that shows a run afterwards (the
 // map window, the pictures, the companion's picture module) reads this record, never the
 // engine's module state, which the next run or the wizard may already have changed.
 #pragma once
@@ -59,8 +59,5 @@ struct Run : Problem {
   // function.
   std::string FunctionText() const;
 };
-
-// The record of the run RunDescent just made of `function`.
-Run RecordRun(const Function& function);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/functions.h"
+#include "engine/problem.h"
 
 namespace testing_problem {
 
@@ -18,6 +19,20 @@ inline void LoadDefaultProblem(int varCount = 2) {
   engine::Tolerance = 0.01;
   engine::PointLimit = -1.0;
   engine::CheckRange = true;
+}
+
+// The same problem as a value, of `function`.
+inline engine::Problem DefaultProblem(const engine::Function& function, int varCount = 2) {
+  return {.function = function,
+          .varCount = varCount,
+          .start = {-0.5, -0.5},
+          .low = {-1, -1},
+          .high = {1, 1},
+          .stepFactor = 0.1,
+          .trialStep = 0.01,
+          .tolerance = 0.01,
+          .pointLimit = -1.0,
+          .checkRange = true};
 }
 
 }  // namespace testing_problem

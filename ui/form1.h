@@ -113,7 +113,7 @@ class TForm1 : public QWidget {
 
   // What the map follows, kept for a map not yet opened: the last run (nullptr before any,
   // or after a failed one with its message), the chosen point and the plotted range.
-  void mapFollowRun(const engine::Function& function);
+  void mapFollowRun(engine::Run run);
   void mapFollowFault(const QString& message);
   void mapFollowPoint(int k);
   void mapFollowRange(int first, int last);

@@ -71,8 +71,8 @@ void TForm1::CopyPointsActionClick() {
   QGuiApplication::clipboard()->setText(text);
 }
 
-void TForm1::mapFollowRun(const engine::Function& function) {
-  mapRun_ = std::make_shared<const engine::Run>(engine::RecordRun(function));
+void TForm1::mapFollowRun(engine::Run run) {
+  mapRun_ = std::make_shared<const engine::Run>(std::move(run));
   mapFault_.clear();
   mapPoint_ = -1;
   mapFirst_ = 0;

@@ -3,6 +3,7 @@
 // chart shows the objective value of points 0 ... LastPoint - 1, Nomer lists 0 ... LastPoint
 // and ListT the chosen point. No point outside the current run is ever read.
 #include "engine/descent.h"
+#include "engine/rules.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "ui/form1.h"
@@ -25,14 +26,16 @@ void TForm1::PuskClick() {
   // wizard's own flow both are empty here already ("Назад" empties them).
   ui_->Nomer->clearEntries();
   ui_->ListT->clear();
-  const engine::Function function = CurrentFunction();
+  // The run of the problem the wizard's fields hold now; it fills the module-level results
+  // (after a fault: what had been stored) that the chart and the lists below read.
+  engine::Run run;
   try {
-    engine::RunDescent(function);
+    run = engine::RunDescent(engine::ModuleProblem(CurrentFunction()));
   } catch (const runtime::Exception& e) {
     mapFollowFault(Text(e.message()));
     throw;
   }
-  mapFollowRun(function);
+  mapFollowRun(std::move(run));
   ui_->Panel6->setVisible(true);
   ObjectiveChart* chart = ui_->Chart1;
   chart->clear(chart->series1());

@@ -337,7 +337,7 @@ TEST_P(CompanionLimit, ValuesNoMoveCanReachWarnAndSetNoLimit) {
   EXPECT_EQ(err.size(), c.warned ? 2u : 1u) << r.err;
   EXPECT_EQ(err.back(), c.status);
   // The limit is the number given, as the window stores it.
-  EXPECT_EQ(engine::PointLimit, std::strtod(c.limit.c_str(), nullptr));
+  EXPECT_EQ(engine::LastRun().pointLimit, std::strtod(c.limit.c_str(), nullptr));
 }
 
 const std::string kNoLimit = "last_point=13 in_range=true store_full=false stop=tolerance";
@@ -409,7 +409,7 @@ TEST(Companion, TenThousandRepeatsAreOneOption) {
   }
   const Result r = RunCli(args);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(engine::StepFactor, 0.2);
+  EXPECT_EQ(engine::LastRun().stepFactor, 0.2);
 }
 
 // ---- Table ----------------------------------------------------------------------------------
@@ -627,7 +627,7 @@ TEST(Companion, HelpTellsOutputsExitCodesAndExamplesThatRun) {
   for (const std::string& line : lines) {
     if (StartsWith(line, "  minimizer-cli ")) examples.push_back(line);
   }
-  ASSERT_EQ(examples.size(), 3u) << r.out;
+  ASSERT_EQ(examples.size(), 4u) << r.out;
   for (const std::string& example : examples) {
     std::istringstream words(example);
     std::vector<std::string> args;
@@ -635,9 +635,10 @@ TEST(Companion, HelpTellsOutputsExitCodesAndExamplesThatRun) {
     args.erase(args.begin());
     std::vector<std::string> drawn;
     std::ostringstream out, err;
-    const int status = cli::Run(args, out, err, [&](const cli::Options& o, const engine::Run&) {
-      drawn.push_back(o.mapPath + "|" + o.valuesPath);
-    });
+    const int status =
+        cli::Run(args, out, err, [&](const cli::Options& o, std::span<const engine::Run>) {
+          drawn.push_back(o.mapPath + "|" + o.valuesPath);
+        });
     EXPECT_EQ(status, 0) << example << "\n" << err.str();
   }
 }

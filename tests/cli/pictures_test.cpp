@@ -39,10 +39,8 @@ using plot::kValuesSize;
 using PlotFrame = plot::Frame;
 
 // The frames of the engine's last run, as the pictures of minimizer-cli use them.
-PlotFrame MapFrame(QSize size, int function) {
-  return plot::MapFrame(engine::RecordRun(function), size);
-}
-PlotFrame ValuesFrame(QSize size) { return plot::ValuesFrame(engine::RecordRun(0), size); }
+PlotFrame MapFrame(QSize size) { return plot::MapFrame(engine::LastRun(), size); }
+PlotFrame ValuesFrame(QSize size) { return plot::ValuesFrame(engine::LastRun(), size); }
 
 class TempDir {
  public:
@@ -190,7 +188,10 @@ double Tolerance(const PlotFrame& frame, bool horizontal) {
                     : 2e-3 * (frame.data.yMax - frame.data.yMin) / frame.area.height();
 }
 
-double Coordinate(const engine::Vector& v, int k) { return k < engine::VarCount ? v[k] : 0.0; }
+double Coordinate(const engine::Vector& v, int k) {
+  return k < engine::LastRun().varCount ? v[k] : 0.0;
+}
+engine::Vector StartVector() { return {engine::LastRun().start.x1, engine::LastRun().start.x2}; }
 
 bool Shows(const PlotFrame& frame, double x, double y) {
   return frame.data.xMin < x && x < frame.data.xMax && frame.data.yMin < y && y < frame.data.yMax;
@@ -218,7 +219,7 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
   const Svg svg = ReadSvg(dir / "map.svg");
   EXPECT_EQ(svg.viewBox, QSizeF(kMapSize));
   const int function = std::stoi(GetParam().args[1]);
-  const PlotFrame frame = MapFrame(kMapSize, function);
+  const PlotFrame frame = MapFrame(kMapSize);
   const int points = engine::LastPoint + 1;
 
   // One point is a marked dot and no line; otherwise the one polyline is the path, for a run
@@ -231,20 +232,20 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
     ASSERT_EQ(path.size(), static_cast<size_t>(points));
     for (int j = 0; j < points; ++j) {
       const QPointF at = frame.ToData(path[j]);
-      const double x1 = engine::VarCount > 0 ? engine::Trajectory[j][0] : 0.0;
+      const double x1 = engine::LastRun().varCount > 0 ? engine::Trajectory[j][0] : 0.0;
       EXPECT_NEAR(at.x(), x1, Tolerance(frame, true)) << "point " << j;
-      const double x2 = engine::VarCount > 1    ? engine::Trajectory[j][1]
-                        : engine::VarCount == 1 ? engine::Trajectory[j][2]
-                                                : 0.0;
+      const double x2 = engine::LastRun().varCount > 1    ? engine::Trajectory[j][1]
+                        : engine::LastRun().varCount == 1 ? engine::Trajectory[j][2]
+                                                          : 0.0;
       EXPECT_NEAR(at.y(), x2, Tolerance(frame, false)) << "point " << j;
     }
   }
 
   // A dot on every point, the start's circle among them.
   const QPointF start =
-      engine::VarCount == 1
-          ? frame.ToPixel(Coordinate(engine::StartPoint, 0), engine::Trajectory[0][2])
-          : frame.ToPixel(Coordinate(engine::StartPoint, 0), Coordinate(engine::StartPoint, 1));
+      engine::LastRun().varCount == 1
+          ? frame.ToPixel(Coordinate(StartVector(), 0), engine::Trajectory[0][2])
+          : frame.ToPixel(Coordinate(StartVector(), 0), Coordinate(StartVector(), 1));
   int dotsAtStart = 0;
   for (const auto& [centre, radius] : svg.circles) {
     if (QLineF(centre, start).length() < 1e-2) ++dotsAtStart;
@@ -254,16 +255,16 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
 
   // The shown area holds every stored point, the candidate that left and the first rejection.
   for (int j = 0; j < points; ++j) {
-    const double x1 = engine::VarCount > 0 ? engine::Trajectory[j][0] : 0.0;
-    const double x2 = engine::VarCount > 1    ? engine::Trajectory[j][1]
-                      : engine::VarCount == 1 ? engine::Trajectory[j][2]
-                                              : 0.0;
+    const double x1 = engine::LastRun().varCount > 0 ? engine::Trajectory[j][0] : 0.0;
+    const double x2 = engine::LastRun().varCount > 1    ? engine::Trajectory[j][1]
+                      : engine::LastRun().varCount == 1 ? engine::Trajectory[j][2]
+                                                        : 0.0;
     EXPECT_TRUE(Shows(frame, x1, x2)) << "point " << j;
   }
-  if (!engine::InRange && engine::VarCount != 1) {
+  if (!engine::InRange && engine::LastRun().varCount != 1) {
     EXPECT_TRUE(Shows(frame, Coordinate(engine::X, 0), Coordinate(engine::X, 1)));
   }
-  if (engine::Iterations.firstRejected && engine::VarCount != 1) {
+  if (engine::Iterations.firstRejected && engine::LastRun().varCount != 1) {
     const engine::Vector& r = *engine::Iterations.firstRejected;
     EXPECT_TRUE(Shows(frame, Coordinate(r, 0), Coordinate(r, 1)));
   }
@@ -330,7 +331,7 @@ class MapReads : public ::testing::TestWithParam<ReadCase> {
     const Outcome run = RunWithPictures(args);
     ASSERT_EQ(run.status, 0) << run.err;
     svg_ = ReadSvg(dir_ / "map.svg");
-    run_ = engine::RecordRun(std::stoi(GetParam().args[1]));
+    run_ = engine::LastRun();
   }
 
   // The legend's level values, highest first: the 12-pixel texts under its heading.
@@ -516,7 +517,7 @@ TEST(MapCurve, OneVariableDrawsTheFunctionAlongX1) {
   const Outcome run = RunWithPictures({"--function", "0", "--vars", "1", "--map", dir / "map.svg"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Svg svg = ReadSvg(dir / "map.svg");
-  const PlotFrame frame = MapFrame(kMapSize, 0);
+  const PlotFrame frame = MapFrame(kMapSize);
   const auto curve = svg.strokes.find(QStringLiteral("#3a559a"));
   ASSERT_NE(curve, svg.strokes.end());
   size_t inside = 0;
@@ -621,7 +622,7 @@ TEST(MapPng, HasTheRequestedSizeAndShowsTheStartAndTheMinimum) {
   ASSERT_EQ(cli::Run({"--function", "2"}, out, err), 0);
   const QSize size(640, 520);
   cli::pictures::Write(
-      engine::RecordRun(2),
+      engine::LastRun(),
       {{.chart = cli::pictures::Chart::Map, .path = dir / "map.png", .size = size}});
 
   const QImage image(QString::fromStdString(dir / "map.png"));
@@ -629,7 +630,7 @@ TEST(MapPng, HasTheRequestedSizeAndShowsTheStartAndTheMinimum) {
   EXPECT_EQ(image.size(), size);
   EXPECT_GT(InkedPixels(image), size.width() * size.height() / 50);
 
-  const PlotFrame frame = MapFrame(size, 2);
+  const PlotFrame frame = MapFrame(size);
   const QColor start = image.pixelColor(frame.ToPixel(-0.5, -0.5).toPoint());
   EXPECT_GT(start.green(), start.red() + 60) << "the start's green marker";
   const QColor minimum = image.pixelColor(
@@ -643,7 +644,7 @@ TEST(ValuesPng, HasTheRequestedSizeAndABluePointAtEachValue) {
   ASSERT_EQ(cli::Run({"--function", "0"}, out, err), 0);
   const QSize size(720, 400);
   cli::pictures::Write(
-      engine::RecordRun(0),
+      engine::LastRun(),
       {{.chart = cli::pictures::Chart::Values, .path = dir / "values.png", .size = size}});
 
   const QImage image(QString::fromStdString(dir / "values.png"));

@@ -228,7 +228,7 @@ TEST_F(Program, TheModuleDrawsThePicturesOfThePlotLibrary) {
     ASSERT_EQ(cli::Run(stall, out, err), 0);
     const std::string here = (dir_ / ("here-" + std::string(name))).string();
     cli::pictures::Write(
-        engine::RecordRun(0),
+        engine::LastRun(),
         {{.chart = map ? cli::pictures::Chart::Map : cli::pictures::Chart::Values, .path = here}});
     const std::string drawn = Slurp(dir_ / name);
     EXPECT_GT(drawn.size(), 1000u);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// engine::RecordRun: the record holds the engine's last run as it was, its problem data and
+// engine::LastRun: the record holds the engine's last run as it was, its problem data and
 // its trials included, and stays the same after the engine has moved on.
 #include "engine/run.h"
 
@@ -20,9 +20,9 @@ void RunHalving(int vars) {
   engine::RunDescent(1);
 }
 
-TEST(RecordRun, HoldsThePointsTheRecordsAndTheirTrials) {
+TEST(LastRun, HoldsThePointsTheRecordsAndTheirTrials) {
   RunHalving(2);
-  const engine::Run run = engine::RecordRun(1);
+  const engine::Run run = engine::LastRun();
   ASSERT_EQ(run.last(), engine::LastPoint);
   for (int j = 0; j <= run.last(); ++j) {
     EXPECT_EQ(run.points[j].at.x1, engine::Trajectory[j][0]);
@@ -67,9 +67,9 @@ TEST(RecordRun, HoldsThePointsTheRecordsAndTheirTrials) {
   EXPECT_EQ(run.stepFactor, 0.7);
 }
 
-TEST(RecordRun, UnusedCoordinatesAreZero) {
+TEST(LastRun, UnusedCoordinatesAreZero) {
   RunHalving(1);
-  const engine::Run run = engine::RecordRun(1);
+  const engine::Run run = engine::LastRun();
   EXPECT_EQ(run.varCount, 1);
   for (const engine::RunPoint& p : run.points) EXPECT_EQ(p.at.x2, 0.0);
   EXPECT_EQ(run.points[0].at.x1, -1.5);

@@ -65,7 +65,7 @@ TEST(MapLevels, AreTheRunsWhateverTheRectangleAndGrid) {
   engine::TrialStep = 0.01;
   engine::Tolerance = 0.01;
   engine::RunDescent(2);
-  const engine::Run run = engine::RecordRun(2);
+  const engine::Run run = engine::LastRun();
   const std::vector<double> levels = plot::RunLevels(run, plot::kMapLevels);
   ASSERT_GE(levels.size(), 8u);
   const plot::LevelMap picture = plot::MapLevels(run, {-1.2, 1.2, -1.2, 1.2}, 400, 400);

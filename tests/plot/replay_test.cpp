@@ -23,7 +23,7 @@ class ReplayGradients : public ::testing::Test {
 
   static engine::Run RunOf(const engine::Function& function) {
     engine::RunDescent(function);
-    return engine::RecordRun(function);
+    return engine::LastRun();
   }
   static QString Number(double value) {
     return QString::fromStdString(runtime::FloatToStr(value, ','));

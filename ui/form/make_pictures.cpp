@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Draws the welcome pictures and the application icon from real runs of the engine
-// (engine::RunDescent, halving against the point before X) with the plot library's level
+// (engine::Descend, halving against the point before X) with the plot library's level
 // lines and path. Writes into the directory given as the first argument:
 //   welcome_picture.jpg (254 x 273), welcome_background.jpg (1152 x 864), minimizer.png (32 x 32)
 // and, with a second directory, the desktop icons there: minimizer.svg and minimizer-N.png for
@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/descent.h"
+#include "engine/rules.h"
 #include "plot/frame.h"
 #include "plot/levelmap.h"
 #include "plot/map.h"
@@ -35,31 +35,19 @@ namespace {
 constexpr int kCubic = 0;
 constexpr int kMixed = 1;
 
-struct Problem {
-  int function;
-  double start[2];
-  double low[2];
-  double high[2];
-  double h;
-  double limit = -1.0;
-};
-
-// The engine's run of a problem, as the window would make it.
-plot::Run Descend(const Problem& problem) {
-  engine::ResetState();
-  engine::VarCount = 2;
-  for (int k = 0; k < 2; ++k) {
-    engine::StartPoint[k] = problem.start[k];
-    engine::RangeLow[k] = problem.low[k];
-    engine::RangeHigh[k] = problem.high[k];
-  }
-  engine::StepFactor = problem.h;
-  engine::TrialStep = 0.01;
-  engine::Tolerance = 0.01;
-  engine::PointLimit = problem.limit;
-  engine::CheckRange = true;
-  engine::RunDescent(problem.function);
-  return engine::RecordRun(problem.function);
+// The engine's halving run of a problem with g = p = 0.01, as the window would make it.
+plot::Run Descend(int function, engine::XY start, engine::XY low, engine::XY high, double h,
+                  double limit = -1.0) {
+  return engine::Descend({.function = function,
+                          .varCount = 2,
+                          .start = start,
+                          .low = low,
+                          .high = high,
+                          .stepFactor = h,
+                          .trialStep = 0.01,
+                          .tolerance = 0.01,
+                          .pointLimit = limit,
+                          .checkRange = true});
 }
 
 QColor Mix(const QColor& a, const QColor& b, double t) {
@@ -121,7 +109,7 @@ void PaintQuietPath(QPainter& p, const plot::Frame& frame, const plot::Run& run,
 QImage WelcomePicture() {
   const QSize size(254, 273);
   const plot::Frame frame{QRectF(0, 0, size.width(), size.height()), {-1.55, 1.85, -0.95, 2.35}};
-  const plot::Run run = Descend({kCubic, {-0.5, -0.5}, {-1, -1}, {1, 1}, 0.1});
+  const plot::Run run = Descend(kCubic, {-0.5, -0.5}, {-1, -1}, {1, 1}, 0.1);
 
   QImage image(size, QImage::Format_RGB32);
   image.fill(QColor(0x6C, 0xAF, 0xD4));
@@ -165,7 +153,7 @@ QImage WelcomeBackground() {
   const plot::Frame frame{QRectF(0, 0, size.width(), size.height()),
                           {-centre.x() / scale, (size.width() - centre.x()) / scale,
                            (centre.y() - size.height()) / scale, centre.y() / scale}};
-  const plot::Run run = Descend({kMixed, {2.05, 0.75}, {-3, -3}, {3, 3}, 0.5});
+  const plot::Run run = Descend(kMixed, {2.05, 0.75}, {-3, -3}, {3, 3}, 0.5);
 
   QImage image(size, QImage::Format_RGB32);
   const QColor paper(0xF5, 0xF8, 0xFB), deep(0xE2, 0xEA, 0xF3);
@@ -210,7 +198,7 @@ void PaintIcon(QPainter& p, int side) {
 
   const plot::Frame frame{tile, {-1.1, 1.1, -1.1, 1.1}};
   const double limit = s <= 32 ? 3 : s <= 48 ? 4 : 6;
-  const plot::Run run = Descend({kMixed, {-0.95, 0.1}, {-1, -1}, {1, 1}, 0.6, limit});
+  const plot::Run run = Descend(kMixed, {-0.95, 0.1}, {-1, -1}, {1, 1}, 0.6, limit);
   const int rings = s <= 24 ? 3 : s <= 48 ? 4 : 5;
   std::vector<double> levels;
   for (int k = 1; k <= rings; ++k) levels.push_back(std::pow(1.1 * k / rings, 2));
