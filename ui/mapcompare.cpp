@@ -76,6 +76,7 @@ void MapCompare::setComparing(bool on) {
   table_->setVisible(on);
   if (!on) described_.reset();
   update();
+  emit comparingChanged(on);
 }
 
 const engine::Run* MapCompare::described() const {

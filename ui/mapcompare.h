@@ -45,6 +45,8 @@ class MapCompare : public QObject {
   void refresh();
 
  signals:
+  // The toggle opened or closed the panel and the table.
+  void comparingChanged(bool on);
   // The shown runs or the described one changed: the window refits its lines and its replay.
   void changed();
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "plot/axes.h"
+#include "plot/compare.h"
 #include "plot/legend.h"
 #include "plot/map.h"
 #include "plot/maplevels.h"
@@ -25,6 +26,8 @@ constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
 constexpr double kKeyTop = 6, kKeyLeft = 12;  // the replay's key above the plot
 constexpr double kPointReach = 7;             // how near the cursor must come to a point to tell it
 constexpr double kLegendFrom = 640;           // a view at least this wide shows the legend
+constexpr double kComparedMark = 6.5;         // the other runs' point of the iteration shown
+constexpr double kPaleLevels = 0.45;          // the level lines' opacity behind compared runs
 // The level lines are computed over the whole map widened by this share of its span on each
 // side, so that panning and a larger window still find lines.
 constexpr long double kLevelSlack = 0.25L;
@@ -70,7 +73,7 @@ QRectF MapView::plotArea(QSize size) const {
 }
 
 bool MapView::hasLegend(QSize size) const {
-  return run_ && run_->varCount > 1 && size.width() >= kLegendFrom;
+  return run_ && (run_->varCount > 1 || !compared_.empty()) && size.width() >= kLegendFrom;
 }
 
 void MapView::setRun(std::shared_ptr<const engine::Run> run) {
@@ -118,6 +121,7 @@ void MapView::setCompared(std::vector<ui::ShownRun> runs, const engine::Run* des
   compared_ = std::move(runs);
   described_ = described;
   growCompared();
+  if (!zoomed_) view_ = wholeRect();  // the legend comes or goes
   invalidate();
 }
 
@@ -243,7 +247,9 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
   painter.save();
   painter.setClipRect(frame.area);
   const plot::Run& path = *pathRun();
-  if (curve_) {
+  if (!compared_.empty()) {
+    paintCompared(painter, frame);
+  } else if (curve_) {
     plot::PaintCurve(painter, frame, *curve_);
     plot::PaintHighlight(painter, frame, r, highlight_);
     plot::PaintCurvePoints(painter, frame, path);
@@ -261,7 +267,12 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
   } else {
     plot::PaintMapAxes(painter, frame, form1::DecimalSeparator);
   }
-  if (hasLegend(size) && levels_) {
+  if (hasLegend(size) && !compared_.empty()) {
+    const double left = frame.area.right() + 14;
+    const std::vector<plot::RunView> views = comparedViews();
+    plot::PaintRunsLegend(painter, views, left, frame.area.top(), size.width() - left - 8,
+                          form1::DecimalSeparator);
+  } else if (hasLegend(size) && levels_) {
     const double left = frame.area.right() + 14;
     plot::PaintMapLegend(painter, r, left, frame.area.top(), size.width() - left - 8,
                          levels_->levels(), colors_, form1::DecimalSeparator);
@@ -274,9 +285,58 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
 void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,
                           std::vector<QRectF>* labels) const {
   if (!run_) return;
+  if (!compared_.empty()) {
+    // Every other run's point of the iteration shown, ringed in its style.
+    painter.save();
+    painter.setClipRect(frame.area);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const std::vector<plot::RunView> views = comparedViews();
+    for (size_t i = 0; i < views.size(); ++i) {
+      const plot::RunView& view = views[i];
+      if (compared_[i].run.get() == described() || view.run->points.empty()) continue;
+      const plot::RunPoint& p =
+          view.run->points[static_cast<size_t>(std::min(iteration_, view.run->last()))];
+      const QPointF data = plot::MapPoint(*view.run, p.at.x1, p.at.x2, p.value);
+      const QPointF at = frame.ToPixel(data.x(), data.y());
+      plot::PaintRunMarker(painter, at, view.shape, view.color, view.faded, kComparedMark);
+    }
+    painter.restore();
+  }
   std::vector<QRectF> placed =
       plot::PaintIteration(painter, frame, *described(), step_.k, form1::DecimalSeparator);
   if (labels) *labels = std::move(placed);
+}
+
+// The compared runs, as far as the replay has grown them, each in the style the table and the
+// chart give it.
+std::vector<plot::RunView> MapView::comparedViews() const {
+  std::vector<plot::RunView> views;
+  for (size_t i = 0; i < compared_.size(); ++i) {
+    const ui::ShownRun& shown = compared_[i];
+    const ui::RunStyle style = ui::RunStyleOf(shown.style);
+    const engine::Run* run = growing_ && i < grownCompared_.size() ? &grownCompared_[i]
+                             : curve_                              ? &curveCompared_[i]
+                                                                   : shown.run.get();
+    views.push_back({run, style.color, style.shape, style.dash, shown.past, shown.legend});
+  }
+  return views;
+}
+
+// Comparing, the level lines stand back (paler) behind the runs' colours; the interval and the
+// main window's choice stay; every run drawn over them, the start once.
+void MapView::paintCompared(QPainter& painter, const plot::Frame& frame) const {
+  const plot::Run& r = *run_;
+  if (curve_) {
+    plot::PaintCurve(painter, frame, *curve_);
+  } else if (levels_) {
+    std::vector<QColor> pale = colors_;
+    for (QColor& c : pale) c.setAlphaF(kPaleLevels);
+    levels_->Paint(painter, frame, pale, 1.0);
+    plot::PaintInterval(painter, frame, r);
+  }
+  plot::PaintHighlight(painter, frame, r, highlight_);
+  const std::vector<plot::RunView> views = comparedViews();
+  plot::PaintRuns(painter, frame, views);
 }
 
 void MapView::paintPicture(QPainter& painter, QSize size) const {

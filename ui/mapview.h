@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "plot/compare.h"
 #include "plot/curve.h"
 #include "plot/frame.h"
 #include "plot/levelmap.h"
@@ -117,6 +118,8 @@ class MapView : public QWidget {
                    std::vector<QRectF>* labels = nullptr) const;
   void invalidate();
   void growCompared();
+  std::vector<plot::RunView> comparedViews() const;
+  void paintCompared(QPainter& painter, const plot::Frame& frame) const;
 
   std::shared_ptr<const engine::Run> run_;
   std::optional<plot::LevelMap> levels_;
@@ -142,4 +145,5 @@ class MapView : public QWidget {
   std::vector<ui::ShownRun> compared_;
   const engine::Run* described_ = nullptr;  // one of compared_, or nullptr
   std::vector<engine::Run> grownCompared_;  // compared_ up to the iteration shown, while growing
+  std::vector<engine::Run> curveCompared_;  // compared_ along the curve, for one coordinate
 };

@@ -261,6 +261,7 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(growing_, &QCheckBox::toggled, this, [this](bool on) { view_->setGrowing(on); });
   connect(view_, &MapView::pointClicked, this, &MapWindow::pointChosen);
   connect(compare_, &MapCompare::changed, this, [this] { compareChanged(); });
+  connect(compare_, &MapCompare::comparingChanged, this, [this](bool on) { fitComparison(on); });
   timer_.setInterval(kPlayInterval);
   speed_->setCurrentIndex(speed_->findData(1000.0 / kPlayInterval));
   connect(&timer_, &QTimer::timeout, this, [this] {
@@ -351,6 +352,30 @@ int MapWindow::iterationCount() const {
 const engine::Run& MapWindow::described() const {
   const engine::Run* run = compare_->described();
   return run ? *run : *run_;
+}
+
+// The panel and the table come beside and under the map: the window grows by them as far as
+// its screen allows, so that the map keeps its size, and gives the room back when they go.
+void MapWindow::fitComparison(bool on) {
+  if (on) {
+    if (!beforeComparing_) beforeComparing_ = size();
+    const int gap = layout()->spacing();
+    QSize grown = size() + QSize(compare_->panel()->sizeHint().width() + gap,
+                                 compare_->table()->height() + gap);
+    const QRect screen = this->screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    grown = grown.boundedTo(screen.size() - frame);
+    comparisonRoom_ = grown - *beforeComparing_;
+    resize(grown);
+    QRect placed = frameGeometry();
+    placed.moveRight(std::min(placed.right(), screen.right()));
+    placed.moveBottom(std::min(placed.bottom(), screen.bottom()));
+    move(std::max(placed.left(), screen.left()), std::max(placed.top(), screen.top()));
+  } else if (beforeComparing_) {
+    comparisonRoom_ = {};
+    resize(*beforeComparing_);
+    beforeComparing_.reset();
+  }
 }
 
 // Runs shown or chosen in "Итоги": the replay keeps its iteration where the runs still have it.
@@ -493,8 +518,10 @@ void MapWindow::paintSavedPicture(QPainter& painter, QSize size) const {
 void MapWindow::resizeEvent(QResizeEvent* event) {
   // Larger than its first size, the window draws larger: text readable from the back of a
   // classroom. The iteration's lines grow with the map.
-  const double scale =
-      std::clamp(std::min(width() / 720.0, height() / 600.0), 1.0, kLargestTextScale);
+  // The comparison's panel and table take their own room, not the map's.
+  const double scale = std::clamp(std::min(width() / (720.0 + comparisonRoom_.width()),
+                                           height() / (600.0 + comparisonRoom_.height())),
+                                  1.0, kLargestTextScale);
   const double stepped = std::floor(scale * 10) / 10;  // in tenths: no redraw for a pixel
   if (stepped != view_->textScale()) {
     view_->setTextScale(stepped);

@@ -119,6 +119,7 @@ class MapWindow : public QWidget {
   // The run the iteration's lines describe: the one chosen in "Итоги", else the run's own.
   const engine::Run& described() const;
   void compareChanged();
+  void fitComparison(bool on);
 
   std::shared_ptr<const engine::Run> run_;
   MapView* view_;
@@ -139,7 +140,9 @@ class MapWindow : public QWidget {
   QCheckBox* growing_;
   QPushButton* save_;
   QTimer timer_;
-  int textWidth_ = -1;              // the width the text's box was fitted to
-  double textPointSize_ = 0;        // the text's size at scale 1
-  std::optional<QPoint> closedAt_;  // where the window stood when it was closed
+  int textWidth_ = -1;                    // the width the text's box was fitted to
+  double textPointSize_ = 0;              // the text's size at scale 1
+  std::optional<QPoint> closedAt_;        // where the window stood when it was closed
+  std::optional<QSize> beforeComparing_;  // the size the comparison grew the window from
+  QSize comparisonRoom_{0, 0};            // what it grew by
 };

@@ -212,9 +212,18 @@ class TestCompare : public QObject {
     QCOMPARE(Cell(table, 0, 2), QString::number(run.cost.evaluations));
     QCOMPARE(Cell(table, 0, 3), QString::number(run.cost.halvings));
     QCOMPARE(Cell(table, 0, 4), QStringLiteral("точность достигнута"));
-    QCOMPARE(Cell(table, 0, 5), QStringLiteral("-0,001953124999995"));
-    QCOMPARE(Cell(table, 0, 6), QStringLiteral("-0,001953124999995"));
-    QCOMPARE(Cell(table, 0, 7), QStringLiteral("1,00000762939453"));
+    // Six significant digits in a cell; every digit in its tooltip and in a copy.
+    QCOMPARE(Cell(table, 0, 5), QStringLiteral("-0,00195312"));
+    QCOMPARE(Cell(table, 0, 6), QStringLiteral("-0,00195312"));
+    QCOMPARE(Cell(table, 0, 7), QStringLiteral("1,00001"));
+    QCOMPARE(table->model()->index(0, 5).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("-0,001953124999995"));
+    QCOMPARE(table->model()->index(0, 7).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("1,00000762939453"));
+    const QStringList copied = table->copyText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(copied.size(), 2);  // the header and the chosen row
+    QCOMPARE(copied[1].section('\t', 5, 7),
+             QStringLiteral("-0,001953124999995\t-0,001953124999995\t1,00000762939453"));
     QVERIFY(Cell(table, 0, 8).contains(','));
     QVERIFY(!Cell(table, 0, 8).contains('.'));
   }
@@ -340,7 +349,7 @@ class TestCompare : public QObject {
     QCOMPARE(past.legend, QStringLiteral("h = 1,5"));
     QCOMPARE(Column(compare->table(), 0), QStringList({"Дробление шага", "Прошлый пуск: h = 1,5"}));
     // TODO(cost): QCOMPARE(Cell(compare->table(), 1, 1), QStringLiteral("8"));
-    QCOMPARE(Cell(compare->table(), 1, 5), QStringLiteral("-0,001953124999995"));
+    QCOMPARE(Cell(compare->table(), 1, 5), QStringLiteral("-0,00195312"));
 
     for (const double h : {0.2, 0.3, 0.4, 0.5, 0.6}) QVERIFY(RunAgain(f, h));
     QCOMPARE(compare->comparison().pastCount(), ui::Comparison::kPastRuns);

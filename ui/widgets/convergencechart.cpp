@@ -25,6 +25,11 @@ QChart* NewChart(const QString& objectName) {
   chart->setLocalizeNumbers(true);
   chart->setBackgroundRoundness(0);
   chart->legend()->setAlignment(Qt::AlignRight);
+  QFont small = chart->legend()->font();
+  small.setPixelSize(11);
+  chart->legend()->setFont(small);
+  chart->setTitleFont(small);
+  chart->setMargins(QMargins(4, 4, 4, 4));
   return chart;
 }
 
@@ -38,14 +43,22 @@ QChartView* NewView(QChart* chart, QWidget* parent, const QString& name) {
   return view;
 }
 
-// The decades round the positive values `low` ... `high`; one decade either side of 1 without any.
-std::pair<double, double> Decades(double low, double high) {
-  if (!(low > 0) || !(high >= low) || !std::isfinite(high)) return {0.1, 10};
-  const double a = std::pow(10.0, std::floor(std::log10(low)));
-  double b = std::pow(10.0, std::ceil(std::log10(high)));
-  if (!(b > a)) b = a * 10;
-  if (!std::isfinite(b)) b = std::numeric_limits<double>::max();
-  return {a, b};
+// The range of a logarithmic axis round the positive values `low` ... `high`: whole powers of
+// its base, a decade or, over many decades, as many decades a label as keep the labels at most
+// kMostLabels apart; one decade either side of 1 without any values.
+struct LogRange {
+  double low = 0.1, high = 10, base = 10;
+};
+constexpr int kMostLabels = 6;
+LogRange RangeOf(double low, double high) {
+  if (!(low > 0) || !(high >= low) || !std::isfinite(high)) return {};
+  const double a = std::floor(std::log10(low));
+  double b = std::ceil(std::log10(high));
+  if (!(b > a)) b = a + 1;
+  const double step = std::max(1.0, std::ceil((b - a) / kMostLabels));
+  const double from = std::floor(a / step) * step, to = std::ceil(b / step) * step;
+  return {std::pow(10.0, from), std::min(std::pow(10.0, to), std::numeric_limits<double>::max()),
+          std::pow(10.0, step)};
 }
 
 // Resets `chart` to the axes k (across) and a logarithmic one (up) titled `title`.
@@ -57,7 +70,7 @@ std::pair<QValueAxis*, QLogValueAxis*> Axes(QChart* chart, const QString& title,
   }
   auto* k = new QValueAxis;
   k->setTitleText(QStringLiteral("k"));
-  k->setLabelFormat(QStringLiteral("%d"));
+  k->setLabelFormat(QStringLiteral("%.0f"));
   k->setRange(0, std::max(1, lastK));
   k->setTickType(QValueAxis::TicksDynamic);
   k->setTickAnchor(0);
@@ -65,8 +78,12 @@ std::pair<QValueAxis*, QLogValueAxis*> Axes(QChart* chart, const QString& title,
   auto* up = new QLogValueAxis;
   up->setBase(10);
   up->setTitleText(title);
-  up->setLabelFormat(QStringLiteral("%g"));
+  up->setLabelFormat(QStringLiteral("%.3g"));
   up->setMinorTickCount(-1);
+  QFont small = k->titleFont();
+  small.setPixelSize(11);
+  k->setTitleFont(small);
+  up->setTitleFont(small);
   chart->addAxis(k, Qt::AlignBottom);
   chart->addAxis(up, Qt::AlignLeft);
   return {k, up};
@@ -113,8 +130,8 @@ void ConvergenceChart::setRuns(const std::vector<ui::ShownRun>& runs, double tol
   }
   if (!std::isfinite(least_)) least_ = 0;
 
-  const auto [valueK, valueUp] = Axes(values_, QStringLiteral("U(X_k) − U*"), lastK);
-  const auto [normK, normUp] = Axes(norms_, QStringLiteral("|∇| в X_k"), lastK);
+  const auto [valueK, valueUp] = Axes(values_, QStringLiteral("U − U*"), lastK);
+  const auto [normK, normUp] = Axes(norms_, QStringLiteral("|∇|"), lastK);
   valuesLeftOut_ = normsLeftOut_ = 0;
   double vLow = std::numeric_limits<double>::infinity(), vHigh = 0;
   double nLow = tolerance > 0 ? tolerance : vLow, nHigh = tolerance > 0 ? tolerance : 0;
@@ -154,14 +171,15 @@ void ConvergenceChart::setRuns(const std::vector<ui::ShownRun>& runs, double tol
     norms->attachAxis(normK);
     norms->attachAxis(normUp);
   }
-  const auto [v0, v1] = Decades(vLow, vHigh);
-  valueUp->setRange(v0, v1);
-  const auto [n0, n1] = Decades(nLow, nHigh);
-  normUp->setRange(n0, n1);
+  const LogRange v = RangeOf(vLow, vHigh), n = RangeOf(nLow, nHigh);
+  valueUp->setBase(v.base);
+  valueUp->setRange(v.low, v.high);
+  normUp->setBase(n.base);
+  normUp->setRange(n.low, n.high);
   if (tolerance > 0 && std::isfinite(tolerance)) {
     auto* p = new QLineSeries;
     p->setName(QStringLiteral("p = ") + text(tolerance));
-    p->setPen(QPen(Qt::black, 1, Qt::DashDotLine));
+    p->setPen(QPen(QColor(0x80, 0x80, 0x80), 1.5, Qt::DashDotLine));
     p->append(0, tolerance);
     p->append(std::max(1, lastK), tolerance);
     norms_->addSeries(p);
@@ -178,7 +196,7 @@ void ConvergenceChart::setRuns(const std::vector<ui::ShownRun>& runs, double tol
   }
   values_->setTitle(valueTitle);
   QString normTitle =
-      QStringLiteral("|∇| в X_k; штрихпунктир — точность p = %1").arg(text(tolerance));
+      QStringLiteral("|∇| в X_k; серый штрихпунктир — точность p = %1").arg(text(tolerance));
   if (normsLeftOut_ > 0)
     normTitle += QStringLiteral("<br>точек с |∇| = 0 (не видны): %1").arg(normsLeftOut_);
   norms_->setTitle(normTitle);

@@ -7,6 +7,7 @@
 #include <QSortFilterProxyModel>
 #include <cmath>
 
+#include "plot/ticks.h"
 #include "runtime/conversions.h"
 
 namespace {
@@ -14,6 +15,9 @@ namespace {
 enum Column { kRule, kIterations, kEvaluations, kHalvings, kStop, kX1, kX2, kValue, kNorm };
 constexpr int kColumns = kNorm + 1;
 constexpr int kSortRole = Qt::UserRole;
+constexpr int kCopyRole = Qt::UserRole + 1;  // the number's every digit, as FloatToStr writes it
+constexpr int kShownDigits = 6;              // significant digits shown in a cell
+constexpr int kShownRows = 8;                // the seven rules and a past run without scrolling
 
 }  // namespace
 
@@ -48,7 +52,9 @@ class SummaryModel : public QAbstractTableModel {
     const engine::RunPoint& last = run.points.back();
     const auto number = [&](double v) -> QVariant {
       if (role == kSortRole) return v;
-      return QString::fromStdString(runtime::FloatToStr(v, decimal_));
+      if (role == kCopyRole || role == Qt::ToolTipRole)
+        return QString::fromStdString(runtime::FloatToStr(v, decimal_));
+      return QString::fromStdString(plot::SignificantText(v, kShownDigits, decimal_));
     };
     const auto whole = [&](long long v) -> QVariant {
       if (role == kSortRole) return v;
@@ -58,7 +64,9 @@ class SummaryModel : public QAbstractTableModel {
       const bool text = index.column() == kRule || index.column() == kStop;
       return QVariant::fromValue(Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight));
     }
-    if (role != Qt::DisplayRole && role != kSortRole && role != Qt::AccessibleTextRole) return {};
+    if (role != Qt::DisplayRole && role != kSortRole && role != kCopyRole &&
+        role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
+      return {};
     switch (index.column()) {
       case kRule:
         return shown.name;
@@ -105,6 +113,14 @@ SummaryTable::SummaryTable(QWidget* parent) : QTableView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setWordWrap(false);
   verticalHeader()->hide();
+  QFont font = this->font();  // nine columns in the map window's width
+  font.setPixelSize(11);
+  setFont(font);
+  horizontalHeader()->setFont(font);
+  // As high as kShownRows rows, whatever the number shown: the map above keeps its place.
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  setFixedHeight(horizontalHeader()->sizeHint().height() +
+                 kShownRows * verticalHeader()->defaultSectionSize() + 2 * frameWidth() + 2);
   horizontalHeader()->setStretchLastSection(true);
   horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   copy_ = new QAction(QStringLiteral("Копировать строки"), this);
@@ -157,7 +173,7 @@ QString SummaryTable::copyText() const {
     if (!chosen.isEmpty() && !selectionModel()->isRowSelected(row, {})) continue;
     QStringList cells;
     for (int column = 0; column < kColumns; ++column)
-      cells << sorted_->index(row, column).data().toString();
+      cells << sorted_->index(row, column).data(kCopyRole).toString();
     text += cells.join('\t') + '\n';
   }
   return text;

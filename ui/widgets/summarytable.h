@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The table "Итоги" under the map: a row per shown run with its rule, what it cost, why it
 // stopped and where ("Правило", "Итераций", "Вычислений U", "Делений шага", "Остановка", "x1",
-// "x2", "U", "|∇|"), numbers in the window's format. Sorting by a column sorts by its value;
+// "x2", "U", "|∇|"), numbers in the window's format, shown to 6 significant digits (every digit
+// in the cell's tooltip and in a copy). Sorting by a column sorts by its value;
 // the rows copy as tab-separated text, the header first (Ctrl+C and the context menu). The
 // chosen row names the run the iteration's lines describe.
 #pragma once
