@@ -366,6 +366,59 @@ class TestCompare : public QObject {
     QVERIFY(f.dialogs.boxes.isEmpty());
   }
 
+  // x1^6 + x2^6 from (-0,5; -0,5) with h = 10 and no range check: the fixed step and the heavy
+  // ball overflow, halving converges. Each fault ends its own row, which names it; no box.
+  void faultEndsItsRow() {
+    FormHarness f;
+    QVERIFY(TypeOnStep1(f, "x1^6+x2^6"));
+    QVERIFY(f.press("Button1"));
+    QVERIFY(f.pressAll({"Button2", "Button2"}));
+    f.type("Edit6", "10");
+    QVERIFY(f.pressAll({"Pr1", "Button3", "Sh2Next"}));
+    QCOMPARE(f.dialogs.boxes.size(), 1);  // the switched-off range check
+    f.dialogs.boxes.clear();
+    QVERIFY(f.press("Pusk"));
+    QVERIFY(f.dialogs.boxes.isEmpty());
+    f.chart()->mapAction()->trigger();
+    MapWindow* map = f.form->mapWindow();
+    QVERIFY(map && QTest::qWaitForWindowExposed(map));
+    MapCompare* compare = map->compare();
+    compare->setComparing(true);
+    for (const engine::Rule rule : engine::AllRules) {
+      if (rule != engine::Rule::Halving) Check(compare->panel(), rule);
+    }
+    QCOMPARE(Column(compare->table(), 4)[0], QStringLiteral("точность достигнута"));
+    for (const engine::Rule rule : {engine::Rule::Fixed, engine::Rule::HeavyBall}) {
+      const int row = static_cast<int>(ShownOf(compare, rule) - compare->shown().data());
+      QCOMPARE(Cell(compare->table(), row, 4), QStringLiteral("ошибка: Floating point overflow"));
+      QVERIFY(compare->shown()[size_t(row)].run->last() >= 1);  // the points before it stay
+    }
+    QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{});
+    QCOMPARE(map->message(), QString());  // the map still draws
+
+  }
+
+  // The squares with h = 0,01 fill the store: "Пуск" warns once, as ever; the other rules that
+  // fill it too say so in their rows, silently.
+  void fullStoreShowsNoBox() {
+    FormHarness f;
+    Entry e;
+    e.func = 2;
+    e.h = "0,01";
+    QVERIFY(Run(f, e));
+    QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{Warning(engine::StoreFullWarning)});
+    f.dialogs.boxes.clear();
+    f.chart()->mapAction()->trigger();
+    MapWindow* map = f.form->mapWindow();
+    QVERIFY(map && QTest::qWaitForWindowExposed(map));
+    map->compare()->setComparing(true);
+    Check(map->compare()->panel(), engine::Rule::Fixed);
+    Check(map->compare()->panel(), engine::Rule::Armijo);
+    QCOMPARE(Column(map->compare()->table(), 4),
+             QStringList({"точек более 100", "точек более 100", "точек более 100"}));
+    QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{});
+  }
+
   // What a past run is labelled with: what differs from the current run.
   void differences_data() {
     QTest::addColumn<QString>("what");
