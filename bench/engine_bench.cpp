@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/descent.h"
+#include "engine/rules.h"
 #include "runtime/conversions.h"
 #include "tests/default_problem.h"
 
@@ -22,17 +23,9 @@ void Load(const Problem& p) {
 
 constexpr Problem kProblems[] = {{0, 0.1}, {1, 0.1}, {2, 0.1}, {2, 0.01}};
 
-// How many objective evaluations a run makes: the difference gradient (2 per coordinate) at the
-// start point and after every move, one per trial candidate, the start point's value once, and
-// one per stored point in the final pass.
-long long Evaluations() {
-  long long trials = 0;
-  for (int i = 0; i < engine::Iterations.count; ++i) {
-    trials += 1 + engine::Iterations.records[i].halvings;
-  }
-  const long long points = engine::Iterations.count + 1;
-  return points * 2 * engine::VarCount + trials + 1 + (engine::LastPoint + 1);
-}
+// How many objective evaluations a run makes: those the run counts (the difference gradient,
+// the trials, the start point's value) and one per stored point in the final pass.
+long long Evaluations() { return engine::LastRun().cost.evaluations + (engine::LastPoint + 1); }
 
 void BM_RunDescent(benchmark::State& state) {
   const Problem& p = kProblems[state.range(0)];
@@ -64,6 +57,22 @@ void BM_ObjectiveLoop(benchmark::State& state) {
   state.counters["evaluations"] = static_cast<double>(count);
 }
 BENCHMARK(BM_ObjectiveLoop)->DenseRange(0, 3)->ArgName("problem");
+
+// The seven rules of a comparison on the default problem of each test function.
+void BM_CompareAllRules(benchmark::State& state) {
+  const engine::Problem problem = testing_problem::DefaultProblem(static_cast<int>(state.range(0)));
+  long long evaluations = 0;
+  for (auto _ : state) {
+    evaluations = 0;
+    for (const engine::Rule rule : engine::AllRules) {
+      const engine::Run run = engine::Descend(problem, rule);
+      evaluations += run.cost.evaluations;
+      benchmark::DoNotOptimize(run.points.data());
+    }
+  }
+  state.counters["evaluations"] = static_cast<double>(evaluations);
+}
+BENCHMARK(BM_CompareAllRules)->DenseRange(0, 2)->ArgName("function");
 
 void BM_StrToFloat(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(runtime::StrToFloat(" -0,00295147905179327 ", ','));

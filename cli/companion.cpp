@@ -21,6 +21,7 @@
 #include "engine/run.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
+#include "runtime/picturename.h"
 
 #ifndef MINIMIZER_VERSION
 #define MINIMIZER_VERSION "unknown"
@@ -241,8 +242,9 @@ void WriteTrace(std::ostream& err, const engine::Run& run, bool trials) {
 void CheckPictures(const Options& o, bool mapGiven, bool valuesGiven) {
   const auto check = [](const char* option, const std::string& path) {
     if (path.empty()) throw BadInput(std::string(option) + ": the file name is empty");
-    if (KindOf(path) == PictureKind::Unknown) {
-      throw BadInput(std::string(option) + ": '" + path + "' is neither a .png nor an .svg file");
+    const runtime::PictureKind kind = runtime::PictureKindOf(path);
+    if (kind != runtime::PictureKind::Png && kind != runtime::PictureKind::Svg) {
+      throw BadInput(std::string(option) + ": " + runtime::NotAPictureText(path));
     }
   };
   if (mapGiven) check("--map", o.mapPath);
@@ -398,6 +400,14 @@ bool Asks(const std::vector<std::string>& args, std::initializer_list<const char
   });
 }
 
+// Writes the points or the rows to out with `write`; false when out failed.
+template <typename Write, typename Runs>
+bool WriteOut(std::ostream& out, Write write, const Runs& runs) {
+  write(out, runs);
+  out.flush();
+  return static_cast<bool>(out);
+}
+
 // ---- The step rules: what goes with --compare, its run and its rows ----
 void CheckComparison(const CommandLine& line) {
   if (!line.Given("--compare")) return;
@@ -424,13 +434,9 @@ int RunComparison(const Options& o, const engine::Problem& problem,
   if (const int status = DrawPictures(o, runs, out, err, pictures); status != kExitDone) {
     return status;
   }
-  if (o.format == "csv") {
-    WriteComparisonCsv(out, runs);
-  } else {
-    WriteComparisonTable(out, runs);
+  if (!WriteOut(out, o.format == "csv" ? WriteComparisonCsv : WriteComparisonTable, runs)) {
+    return kExitWriteError;
   }
-  out.flush();
-  if (!out) return kExitWriteError;
   const auto faults = std::count_if(runs.begin(), runs.end(),
                                     [](const engine::Run& run) { return IsFault(run.stop); });
   err << "runs=" << runs.size() << " faults=" << faults << '\n';
@@ -512,13 +518,7 @@ int RunOnce(const Options& o, const engine::Problem& problem, const engine::Rule
 
   if (o.trace) WriteTrace(err, run, o.trials);
   err.flush();  // the trace before the table when both go to one terminal
-  if (o.format == "csv") {
-    WriteCsv(out, run);
-  } else {
-    WriteTable(out, run);
-  }
-  out.flush();
-  if (!out) return kExitWriteError;
+  if (!WriteOut(out, o.format == "csv" ? WriteCsv : WriteTable, run)) return kExitWriteError;
   err << "last_point=" << run.last() << " in_range=" << (run.inRange ? "true" : "false")
       << " store_full=" << (storeFull ? "true" : "false") << " stop=" << engine::StopName(run.stop)
       << '\n';

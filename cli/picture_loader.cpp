@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <memory>
 #include <stdexcept>
 
 #include "cli/picture_module.h"
@@ -25,10 +26,7 @@ std::string ProgramPath() {
   return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
 }
 
-MinimizerPicturesWrite LoadEntry() {
-  static MinimizerPicturesWrite entry = nullptr;
-  if (entry) return entry;
-  const std::vector<std::string> candidates = PictureModuleCandidates(ProgramPath());
+MinimizerPicturesWrite LoadEntry(const std::vector<std::string>& candidates) {
   std::string tried;
   for (const std::string& path : candidates) {
     if (::access(path.c_str(), F_OK) != 0) {
@@ -38,7 +36,8 @@ MinimizerPicturesWrite LoadEntry() {
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
       throw std::runtime_error("cannot load the picture module: " + std::string(::dlerror()));
-    entry = reinterpret_cast<MinimizerPicturesWrite>(::dlsym(module, MINIMIZER_PICTURES_ENTRY));
+    const auto entry =
+        reinterpret_cast<MinimizerPicturesWrite>(::dlsym(module, MINIMIZER_PICTURES_ENTRY));
     if (!entry) throw std::runtime_error("the picture module " + path + " has no entry point");
     return entry;
   }
@@ -46,8 +45,8 @@ MinimizerPicturesWrite LoadEntry() {
                            ", which is not installed (looked at " + tried + ")");
 }
 
-void WriteWithModule(const Options& o, std::span<const engine::Run> runs) {
-  const MinimizerPicturesWrite write = LoadEntry();
+void WriteWithModule(MinimizerPicturesWrite write, const Options& o,
+                     std::span<const engine::Run> runs) {
   const MinimizerPictureRequest request{
       .build = MINIMIZER_BUILD_ID,
       .runs = runs.data(),
@@ -69,6 +68,18 @@ std::vector<std::string> PictureModuleCandidates(const std::string& program) {
   return {directory + "/../" MINIMIZER_MODULE_DIR "/" + kModuleName, directory + "/" + kModuleName};
 }
 
-PictureWriter ModulePictureWriter() { return WriteWithModule; }
+PictureWriter ModulePictureWriter(std::vector<std::string> candidates) {
+  // Loaded when a picture is first asked for, then kept.
+  auto entry = std::make_shared<MinimizerPicturesWrite>(nullptr);
+  return [candidates = std::move(candidates), entry](const Options& o,
+                                                     std::span<const engine::Run> runs) {
+    if (!*entry) *entry = LoadEntry(candidates);
+    WriteWithModule(*entry, o, runs);
+  };
+}
+
+PictureWriter ModulePictureWriter() {
+  return ModulePictureWriter(PictureModuleCandidates(ProgramPath()));
+}
 
 }  // namespace cli

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program's PictureWriter: loads minimizer-pictures.so when a picture is first asked for,
 // from <bindir>/../lib/<triplet>/minimizer/ when installed, else from beside the program (the
-// build tree), and hands it the engine's last run.
+// build tree), and hands it the runs to draw.
 #pragma once
 
 #include <string>
@@ -15,5 +15,7 @@ namespace cli {
 std::vector<std::string> PictureModuleCandidates(const std::string& program);
 
 PictureWriter ModulePictureWriter();
+// The same with the module looked for at `candidates`, in order (the tests' own build).
+PictureWriter ModulePictureWriter(std::vector<std::string> candidates);
 
 }  // namespace cli

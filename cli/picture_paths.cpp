@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <optional>
 #include <tuple>
 
@@ -12,15 +11,6 @@
 namespace cli {
 
 namespace {
-
-bool EndsWithNoCase(const std::string& text, const std::string& end) {
-  if (text.size() < end.size()) return false;
-  for (std::size_t k = 0; k < end.size(); ++k) {
-    const unsigned char c = static_cast<unsigned char>(text[text.size() - end.size() + k]);
-    if (std::tolower(c) != end[k]) return false;
-  }
-  return true;
-}
 
 struct Identity {
   dev_t device;
@@ -42,12 +32,6 @@ std::optional<Identity> IdentityOf(const std::string& name) {
 }
 
 }  // namespace
-
-PictureKind KindOf(const std::string& path) {
-  if (EndsWithNoCase(path, ".png")) return PictureKind::Png;
-  if (EndsWithNoCase(path, ".svg")) return PictureKind::Svg;
-  return PictureKind::Unknown;
-}
 
 bool SameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;

@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The picture file names as the command line gives them, taken as bytes: which kind of
-// picture a name asks for, and whether two names lead to the same file (the same path spelt
-// another way, a symbolic or a hard link), which would leave only one of the two pictures.
+// The picture file names as the command line gives them, taken as bytes: whether two names
+// lead to the same file (the same path spelt another way, a symbolic or a hard link), which
+// would leave only one of the two pictures. Which kind a name asks for: runtime/picturename.h.
 #pragma once
 
 #include <string>
 
 namespace cli {
-
-enum class PictureKind { Png, Svg, Unknown };
-
-// By the name's extension, in any case.
-PictureKind KindOf(const std::string& path);
 
 // Whether writing a and b would write one and the same file. Existing files are the same when
 // they are the same inode; a name that does not exist yet is its directory's inode and the

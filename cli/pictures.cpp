@@ -69,8 +69,8 @@ std::string Drawn(std::span<const plot::Run> runs, const Picture& picture) {
             map ? plot::PaintMap(painter, runs[0], s, '.')
                 : plot::PaintValues(painter, runs[0], s, QLocale::c());
           } else {
-            map ? plot::PaintCompareMap(painter, runs, s)
-                : plot::PaintCompareValues(painter, runs, s);
+            map ? plot::PaintCompareMap(painter, runs, s, '.')
+                : plot::PaintCompareValues(painter, runs, s, '.');
           }
         },
         QStringLiteral("minimizer-cli ") + QString::fromLatin1(option));
@@ -97,15 +97,6 @@ void Write(std::span<const plot::Run> runs, const std::vector<Picture>& pictures
   } catch (const runtime::EWriteError& e) {
     throw WriteError("'" + e.name() + "': " + e.reason());
   }
-}
-
-void WritePictures(const Options& options, std::span<const plot::Run> runs) {
-  std::vector<Picture> pictures;
-  if (!options.mapPath.empty()) pictures.push_back({.chart = Chart::Map, .path = options.mapPath});
-  if (!options.valuesPath.empty()) {
-    pictures.push_back({.chart = Chart::Values, .path = options.valuesPath});
-  }
-  Write(runs, pictures);
 }
 
 }  // namespace cli::pictures

@@ -2,7 +2,7 @@
 // minimizer-cli's pictures of a run for handouts: the level-line map with the descent's path
 // (--map) and the objective value per point (--values), drawn by the plot library offscreen
 // (no display needed) and written all or none by runtime::WriteFiles. The picture module
-// writes them here, and so do the tests.
+// (picture_module.cpp) writes them here.
 #pragma once
 
 #include <QSize>
@@ -51,9 +51,5 @@ struct Picture {
 void Write(const plot::Run& run, const std::vector<Picture>& pictures);
 // Several runs (a comparison of rules): each picture shows every run, with its legend.
 void Write(std::span<const plot::Run> runs, const std::vector<Picture>& pictures);
-
-// The PictureWriter of the program's own process: the pictures that the options ask for, of
-// `runs`.
-void WritePictures(const Options& options, std::span<const plot::Run> runs);
 
 }  // namespace cli::pictures

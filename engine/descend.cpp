@@ -344,25 +344,13 @@ class Descent {
     return Accept(s, 1.0);
   }
 
-  Choice Choose(Selection& s) {
-    switch (run_.rule) {
-      case Rule::Halving:
-        return ChooseHalving(s);
-      case Rule::Fixed:
-        return ChooseFixed(s);
-      case Rule::Armijo:
-        return ChooseArmijo(s);
-      case Rule::Steepest:
-        return ChooseSteepest(s);
-      case Rule::HeavyBall:
-        return ChooseHeavyBall(s);
-      case Rule::Conjugate:
-        return ChooseConjugate(s);
-      case Rule::Newton:
-        return ChooseNewton(s);
-    }
-    return ChooseHalving(s);
-  }
+  // Each rule's step choice, in the order of Rule.
+  using Chooser = Choice (Descent::*)(Selection&);
+  static constexpr std::array<Chooser, AllRules.size()> kChoosers{
+      &Descent::ChooseHalving,  &Descent::ChooseFixed,     &Descent::ChooseArmijo,
+      &Descent::ChooseSteepest, &Descent::ChooseHeavyBall, &Descent::ChooseConjugate,
+      &Descent::ChooseNewton};
+  Choice Choose(Selection& s) { return (this->*kChoosers[static_cast<int>(run_.rule)])(s); }
 
   void Start() {
     store_.assign(MaxPoints, TrajectoryPoint{});
@@ -382,58 +370,11 @@ class Descent {
     log().startNorm = norm_;
   }
 
-  // Steps 5a to 5i until a stop.
+  // Steps 5a to 5i until a stop, then the stop's reason and the last stored point.
   void Iterate() {
     Start();
-    bool stopRun = false;
-    for (;;) {
-      Selection s;
-      s.firstTrial = static_cast<int>(log().trials.size());
-      const Choice choice = Choose(s);
-      const std::array<double, 2> used{gradient_[0], gradient_[1]};
-      if (choice != Choice::Move) {
-        run_.cost.halvings += s.halvings;
-        if (choice == Choice::Stalled) {
-          log().stalled = RecordOf(s, log().NormAt(lastPoint_), used);
-          run_.stop = StopReason::Stalled;
-        } else {
-          run_.stop = StopReason::Hessian;
-        }
-        break;
-      }
-      if (!log().trials.empty() && s.trialCount > 0) log().trials.back().accepted = true;
-
-      if (problem().checkRange && CandidateOutside()) {
-        inRange_ = false;
-        stopRun = true;
-      }
-      for (int k = 0; k < n_; ++k) {
-        v_.xPrev[k] = v_.x[k];
-        v_.x[k] = v_.xNext[k];
-      }
-      ++moves_;
-      valuePrev_ = valueX_;
-      valueX_ = s.value;
-      run_.cost.halvings += s.halvings;
-      ++run_.cost.iterations;
-      previousNorm_ = norm_;
-      ComputeGradient();
-      norm_ = NormOfGradient();
-      if (!(norm_ >= problem().tolerance)) stopRun = true;
-      log().records[log().count++] = RecordOf(s, norm_, used);
-      ++lastPoint_;
-      if (LimitEndsAt(problem().pointLimit, lastPoint_)) stopRun = true;
-
-      if (lastPoint_ > MaxPoints - 1) {
-        storeFull_ = true;
-        break;
-      }
-      if (inRange_) {
-        for (int k = 0; k < n_; ++k) store_[lastPoint_][k] = v_.x[k];
-      }
-      if (stopRun) break;
+    while (Step()) {
     }
-
     if (storeFull_ || !inRange_) --lastPoint_;
     if (storeFull_) {
       run_.stop = StopReason::StoreFull;
@@ -442,6 +383,64 @@ class Descent {
     } else if (run_.stop != StopReason::Stalled && run_.stop != StopReason::Hessian) {
       run_.stop = norm_ >= problem().tolerance ? StopReason::Limit : StopReason::Tolerance;
     }
+  }
+
+  // One iteration; false when the run ends with it.
+  bool Step() {
+    Selection s;
+    s.firstTrial = static_cast<int>(log().trials.size());
+    const Choice choice = Choose(s);
+    const std::array<double, 2> used{gradient_[0], gradient_[1]};
+    run_.cost.halvings += s.halvings;
+    if (choice != Choice::Move) {
+      EndWithoutMove(choice, s, used);
+      return false;
+    }
+    if (s.trialCount > 0) log().trials.back().accepted = true;
+    bool stopRun = Move(s);
+    // 5f to 5h: the norm at the new point, its number, the point limit.
+    previousNorm_ = norm_;
+    ComputeGradient();
+    norm_ = NormOfGradient();
+    if (!(norm_ >= problem().tolerance)) stopRun = true;
+    log().records[log().count++] = RecordOf(s, norm_, used);
+    ++lastPoint_;
+    if (LimitEndsAt(problem().pointLimit, lastPoint_)) stopRun = true;
+    // 5i: the full store, or the point stored.
+    if (lastPoint_ > MaxPoints - 1) {
+      storeFull_ = true;
+      return false;
+    }
+    if (inRange_) {
+      for (int k = 0; k < n_; ++k) store_[lastPoint_][k] = v_.x[k];
+    }
+    return !stopRun;
+  }
+
+  // A stalled or Hessian iteration: no move, and the run ends at X.
+  void EndWithoutMove(Choice choice, const Selection& s, const std::array<double, 2>& used) {
+    if (choice == Choice::Stalled) {
+      log().stalled = RecordOf(s, log().NormAt(lastPoint_), used);
+      run_.stop = StopReason::Stalled;
+    } else {
+      run_.stop = StopReason::Hessian;
+    }
+  }
+
+  // 5d and 5e: the range test of the candidate and the move to it (made also when it is
+  // outside). Returns whether the range test ends the run.
+  bool Move(const Selection& s) {
+    const bool outside = problem().checkRange && CandidateOutside();
+    if (outside) inRange_ = false;
+    for (int k = 0; k < n_; ++k) {
+      v_.xPrev[k] = v_.x[k];
+      v_.x[k] = v_.xNext[k];
+    }
+    ++moves_;
+    valuePrev_ = valueX_;
+    valueX_ = s.value;
+    ++run_.cost.iterations;
+    return outside;
   }
 
   // Every stored point gets its objective value (not counted: the run computed each once).

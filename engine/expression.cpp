@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/formula_ops.h"
 #include "runtime/exceptions.h"
@@ -11,11 +12,10 @@ namespace engine {
 
 namespace ops = formula_ops;
 
-bool IsFunction(Op op) { return op >= Op::Sin; }
-
 bool IsBinary(Op op) { return op >= Op::Add && op <= Op::Max && op != Op::PowInt; }
 
-long double ApplyFunction(Op f, long double a) {
+long double FunctionValue(Op f, long double a) {
+  constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
   switch (f) {
     case Op::Sin:
       return std::sin(a);
@@ -26,32 +26,60 @@ long double ApplyFunction(Op f, long double a) {
     case Op::Atan:
       return std::atan(a);
     case Op::Asin:
-      return ops::ArcSine(a, false);
+      return std::asin(a);
     case Op::Acos:
-      return ops::ArcSine(a, true);
+      return std::acos(a);
     case Op::Sinh:
-      return runtime::CheckExtended(std::sinh(a));
+      return std::sinh(a);
     case Op::Cosh:
-      return runtime::CheckExtended(std::cosh(a));
+      return std::cosh(a);
     case Op::Tanh:
       return std::tanh(a);
     case Op::Exp:
-      return runtime::CheckExtended(std::exp(a));
+      return std::exp(a);
     case Op::Ln:
-      return ops::Logarithm(a, false);
+      return std::log(a);
     case Op::Lg:
-      return ops::Logarithm(a, true);
+      return std::log10(a);
     case Op::Sqrt:
-      return runtime::SquareRoot(a);
+      return std::sqrt(a);
     case Op::Abs:
       return std::fabs(a);
     case Op::Sign:
-      return ops::Sign(a);
+      return a == 0.0L ? kNaN : a > 0.0L ? 1.0L : -1.0L;
     case Op::Step:
-      return ops::UnitStep(a);
+      return a == 0.0L ? kNaN : a > 0.0L ? 1.0L : 0.0L;
     default:
-      throw runtime::EInvalidOp();
+      return kNaN;
   }
+}
+
+long double ApplyFunction(Op f, long double a) {
+  switch (f) {
+    case Op::Asin:
+    case Op::Acos:
+      if (!(std::fabs(a) <= 1.0L)) throw runtime::EInvalidOp();
+      break;
+    case Op::Ln:
+    case Op::Lg:
+      if (a < 0.0L) throw runtime::EInvalidOp();
+      if (a == 0.0L) throw runtime::EZeroDivide();
+      break;
+    case Op::Sqrt:
+      return runtime::SquareRoot(a);
+    case Op::Sign:
+    case Op::Step:
+      if (a == 0.0L) throw runtime::EInvalidOp();
+      break;
+    case Op::Sinh:
+    case Op::Cosh:
+    case Op::Exp:
+      return runtime::CheckExtended(FunctionValue(f, a));
+    default:
+      if (f < Op::Sin) throw runtime::EInvalidOp();
+      break;
+  }
+  return FunctionValue(f, a);
 }
 
 std::size_t Expression::KeyHash::operator()(const Key& k) const {

@@ -43,11 +43,13 @@ enum class Op : std::uint8_t {
   Step,  // 1 above 0, 0 below, no value at 0: the derivative of min and max
 };
 
-bool IsFunction(Op op);
 bool IsBinary(Op op);  // Add ... Max except PowInt
 
 // f(a) for a function of one argument, checked as formula_ops.h says.
 long double ApplyFunction(Op f, long double a);
+// The same value unchecked: where ApplyFunction throws, a NaN or an infinity (the library's
+// value, or NaN for sign and step at 0), and ApplyFunction's value everywhere else.
+long double FunctionValue(Op f, long double a);
 
 struct ExprNode {
   Op op = Op::Const;

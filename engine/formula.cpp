@@ -19,14 +19,21 @@ Formula::Formula(std::string_view text, char decimalSeparator) : text_(text) {
   gradient_ = Program::Compile(e, partials, true);
 }
 
-double Formula::Value(const Vector& x) const { return runtime::StoreDouble(value_.Run(x)); }
+double Formula::Value(const Vector& x) const {
+  double value = 0;
+  if (value_.RunFast(x, value)) return value;
+  // Something was not finite: the checked program says what the value or the fault is.
+  return runtime::StoreDouble(value_.Run(x));
+}
 
 std::optional<Gradient> Formula::ExactGradient(const Vector& x) const noexcept {
+  Gradient g{};
+  if (gradient_.RunFast(x, g[1], &g[0])) return g;
   try {
     long double d1 = 0.0L;
     const long double d2 = gradient_.Run(x, &d1);
     return Gradient{runtime::StoreDouble(d1), runtime::StoreDouble(d2)};
-  } catch (...) {
+  } catch (const runtime::EMathError&) {
     return std::nullopt;
   }
 }

@@ -26,15 +26,23 @@ inline long double Subtract(long double a, long double b) { return Finite(a - b)
 inline long double Multiply(long double a, long double b) { return Finite(a * b); }
 inline long double Divide(long double a, long double b) { return runtime::Divide(a, b); }
 
-// a^n as the built-in functions write it: x*x, x*(x*x), and so on; a negative n divides 1 by
-// the power, whose overflow is then an underflow to zero.
-inline long double IntegerPower(long double a, int n) {
-  if (n == 0) return 1.0L;
+// a^|n| as the built-in functions write it: x*x, x*(x*x), and so on.
+inline long double RepeatedProduct(long double a, int n) {
   const int m = n < 0 ? -n : n;
   long double power = a;
   for (int k = 1; k < m; ++k) power = a * power;
+  return power;
+}
+
+// a^n by repeated multiplication; a negative n divides 1 by the power. The power's own range
+// decides, as for every other operation: where a^|n| overflowed, a^n is below the extended
+// range (a quiet underflow to zero); where a^|n| underflowed to zero, a^n is beyond it.
+inline long double IntegerPower(long double a, int n) {
+  if (n == 0) return 1.0L;
+  const long double power = RepeatedProduct(a, n);
   if (n > 0) return Finite(power);
   if (std::isinf(power)) return std::copysign(0.0L, power);
+  if (power == 0.0L && a != 0.0L) throw runtime::EOverflow();
   return runtime::Divide(1.0L, power);
 }
 
@@ -46,28 +54,5 @@ inline long double Power(long double a, long double b) {
 
 inline long double Minimum(long double a, long double b) { return b < a ? b : a; }
 inline long double Maximum(long double a, long double b) { return b > a ? b : a; }
-
-inline long double Logarithm(long double a, bool decimal) {
-  if (a < 0.0L) throw runtime::EInvalidOp();
-  if (a == 0.0L) throw runtime::EZeroDivide();
-  return decimal ? std::log10(a) : std::log(a);
-}
-
-inline long double ArcSine(long double a, bool cosine) {
-  if (!(std::fabs(a) <= 1.0L)) throw runtime::EInvalidOp();
-  return cosine ? std::acos(a) : std::asin(a);
-}
-
-// The sign of a, and the unit step (1 above 0, 0 below): the derivatives of abs, min and max,
-// which have no value at 0.
-inline long double Sign(long double a) {
-  if (a == 0.0L) throw runtime::EInvalidOp();
-  return a > 0.0L ? 1.0L : -1.0L;
-}
-
-inline long double UnitStep(long double a) {
-  if (a == 0.0L) throw runtime::EInvalidOp();
-  return a > 0.0L ? 1.0L : 0.0L;
-}
 
 }  // namespace engine::formula_ops

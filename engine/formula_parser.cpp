@@ -9,6 +9,7 @@
 
 #include "engine/formula_error.h"
 #include "engine/formula_ops.h"
+#include "engine/functions.h"
 #include "runtime/conversions.h"
 
 namespace engine {
@@ -38,7 +39,9 @@ std::vector<char32_t> Decode(std::string_view text, size_t limit) {
       }
       code = (code << 6) | (byte(i + k) & 0x3F);
     }
-    if (length == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    // The shortest form only: an overlong sequence (0xC0 0xAF for '/') is not UTF-8.
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
+    if (length == 0 || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
       out.push_back(kInvalid);
       ++i;
     } else {
@@ -99,108 +102,165 @@ bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xA0; }
 
-// The tokens of the text up to the first unreadable character, which ends the list as an Error
+// Characters that show as nothing or as a mark on their neighbour: controls, spaces other than
+// the blank, joiners, direction marks, the byte order mark and combining marks.
+bool IsInvisible(char32_t c) {
+  const auto in = [c](char32_t low, char32_t high) { return c >= low && c <= high; };
+  return c < 0x20 || in(0x7F, 0x9F) || c == 0xAD || in(0x300, 0x36F) || c == 0x61C || c == 0x1680 ||
+         in(0x180B, 0x180F) || in(0x1AB0, 0x1AFF) || in(0x1DC0, 0x1DFF) || in(0x2000, 0x200F) ||
+         in(0x2028, 0x202F) || in(0x205F, 0x206F) || in(0x20D0, 0x20FF) || c == 0x3000 ||
+         in(0xFE00, 0xFE0F) || in(0xFE20, 0xFE2F) || c == 0xFEFF || in(0xFFF9, 0xFFFB) ||
+         in(0xE0000, 0xE0FFF);
+}
+
+// A number's text in a message: a long one by its first and last digits.
+std::string Excerpt(const std::string& text) {
+  constexpr size_t kHead = 20;
+  constexpr size_t kTail = 8;
+  if (text.size() <= kHead + kTail + 4) return text;
+  return text.substr(0, kHead) + "…" + text.substr(text.size() - kTail);
+}
+
+// The tokens of a text up to the first unreadable character, which ends the list as an Error
 // token (so that an error earlier in the text is reported first), else with End.
-std::vector<Token> Tokenize(const std::vector<char32_t>& cps, char separator) {
-  std::vector<Token> tokens;
-  const size_t n = cps.size();
-  const auto at = [&](size_t k) { return k < n ? cps[k] : char32_t{0}; };
-  size_t i = 0;
-  const auto single = [&](Tok kind) {
-    tokens.push_back({kind, static_cast<int>(i + 1), Encode(cps[i])});
-    ++i;
-  };
-  const auto error = [&](size_t k, const std::string& reason) {
-    tokens.push_back({Tok::Error, static_cast<int>(k + 1), reason});
-  };
-  while (i < n) {
-    const char32_t c = cps[i];
-    if (IsBlank(c)) {
-      ++i;
-    } else if (IsDigit(c) || (c == static_cast<char32_t>(separator) && IsDigit(at(i + 1)))) {
-      size_t j = i;
-      while (IsDigit(at(j))) ++j;
-      if (at(j) == static_cast<char32_t>(separator)) {
-        if (IsDigit(at(j + 1))) {
-          ++j;
-          while (IsDigit(at(j))) ++j;
-        } else if (separator == '.') {
-          error(j + 1, "после «.» ожидается цифра.");
-          return tokens;
-        }
+class Tokenizer {
+ public:
+  Tokenizer(const std::vector<char32_t>& cps, char separator) : cps_(cps), separator_(separator) {}
+
+  std::vector<Token> Tokens() {
+    while (i_ < cps_.size()) {
+      const char32_t c = cps_[i_];
+      if (IsBlank(c)) {
+        ++i_;
+      } else if (IsDigit(c) || (c == Separator() && IsDigit(At(i_ + 1)) && !AfterOperand())) {
+        if (!Number()) return tokens_;
+      } else if (IsLetter(c)) {
+        Name();
+      } else if (!Symbol(c)) {
+        tokens_.push_back({Tok::Error, static_cast<int>(i_ + 1), Refusal(c)});
+        return tokens_;
       }
-      const char32_t e = at(j);
-      if ((e == 'e' || e == 'E') &&
-          (IsDigit(at(j + 1)) || ((at(j + 1) == '+' || at(j + 1) == '-') && IsDigit(at(j + 2))))) {
-        j += 2;
-        while (IsDigit(at(j))) ++j;
+    }
+    tokens_.push_back({Tok::End, static_cast<int>(cps_.size() + 1), ""});
+    return tokens_;
+  }
+
+ private:
+  char32_t At(size_t k) const { return k < cps_.size() ? cps_[k] : char32_t{0}; }
+  char32_t Separator() const { return static_cast<char32_t>(separator_); }
+
+  // A decimal comma right after an operand is a comma, never the start of a number: x1,5 is
+  // not x1 and 0,5.
+  bool AfterOperand() const {
+    if (separator_ != ',' || tokens_.empty()) return false;
+    const Tok last = tokens_.back().kind;
+    return last == Tok::Number || last == Tok::Name || last == Tok::RParen;
+  }
+
+  void Error(size_t k, const std::string& reason) {
+    tokens_.push_back({Tok::Error, static_cast<int>(k + 1), reason});
+  }
+
+  // False where the number is refused (its Error token ends the list).
+  bool Number() {
+    size_t j = i_;
+    while (IsDigit(At(j))) ++j;
+    if (At(j) == Separator()) {
+      if (IsDigit(At(j + 1))) {
+        ++j;
+        while (IsDigit(At(j))) ++j;
+      } else if (separator_ == '.') {
+        Error(j + 1, "после «.» ожидается цифра.");
+        return false;
       }
-      std::string text;
-      for (size_t k = i; k < j; ++k) text += static_cast<char>(cps[k]);
-      long double value = 0.0L;
-      try {
-        value = runtime::StrToFloat(text, separator);
-      } catch (const runtime::EConvertError&) {
-        error(i, "число " + Quoted(text) + " вне допустимого диапазона.");
-        return tokens;
+    }
+    const char32_t e = At(j);
+    if ((e == 'e' || e == 'E') &&
+        (IsDigit(At(j + 1)) || ((At(j + 1) == '+' || At(j + 1) == '-') && IsDigit(At(j + 2))))) {
+      j += 2;
+      while (IsDigit(At(j))) ++j;
+    }
+    std::string text;
+    for (size_t k = i_; k < j; ++k) text += static_cast<char>(cps_[k]);
+    long double value = 0.0L;
+    try {
+      value = runtime::StrToFloat(text, separator_);
+    } catch (const runtime::EConvertError&) {
+      Error(i_, "число " + Quoted(Excerpt(text)) + " вне допустимого диапазона.");
+      return false;
+    }
+    tokens_.push_back({Tok::Number, static_cast<int>(i_ + 1), text, value});
+    i_ = j;
+    return true;
+  }
+
+  void Name() {
+    size_t j = i_;
+    std::string text;
+    while (IsLetter(At(j)) || IsDigit(At(j))) {
+      const char32_t l = At(j++);
+      text += static_cast<char>(l >= 'A' && l <= 'Z' ? l - 'A' + 'a' : l);
+    }
+    tokens_.push_back({Tok::Name, static_cast<int>(i_ + 1), text});
+    i_ = j;
+  }
+
+  // An operator, a parenthesis or a separator, as typed or as the signs students bring; false
+  // where c is none.
+  bool Symbol(char32_t c) {
+    struct Sign {
+      char32_t c;
+      Tok kind;
+    };
+    static constexpr Sign kSigns[] = {
+        {'+', Tok::Plus},      {'-', Tok::Minus},   {0x2212, Tok::Minus},  // the minus sign
+        {0x2013, Tok::Minus},                                              // the en dash
+        {'*', Tok::Star},      {0xD7, Tok::Star},   {0xB7, Tok::Star},     // × ·
+        {0x22C5, Tok::Star},   {0x2219, Tok::Star},                        // ⋅ ∙
+        {'/', Tok::Slash},     {0xF7, Tok::Slash},                         // ÷
+        {'^', Tok::Caret},     {'(', Tok::LParen},  {')', Tok::RParen},
+        {';', Tok::Semicolon}, {',', Tok::Comma},   {'=', Tok::Equals},
+    };
+    const int position = static_cast<int>(i_ + 1);
+    if (c == 0xB2 || c == 0xB3) {  // ² ³: ^2, ^3
+      tokens_.push_back({Tok::Caret, position, Encode(c)});
+      tokens_.push_back({Tok::Number, position, Encode(c), c == 0xB2 ? 2.0L : 3.0L});
+      ++i_;
+      return true;
+    }
+    for (const Sign& sign : kSigns) {
+      if (sign.c == c) {
+        tokens_.push_back({sign.kind, position, Encode(c)});
+        ++i_;
+        return true;
       }
-      tokens.push_back({Tok::Number, static_cast<int>(i + 1), text, value});
-      i = j;
-    } else if (IsLetter(c)) {
-      size_t j = i;
-      std::string text;
-      while (IsLetter(at(j)) || IsDigit(at(j))) {
-        const char32_t l = at(j++);
-        text += static_cast<char>(l >= 'A' && l <= 'Z' ? l - 'A' + 'a' : l);
-      }
-      tokens.push_back({Tok::Name, static_cast<int>(i + 1), text});
-      i = j;
-    } else if (c == '+') {
-      single(Tok::Plus);
-    } else if (c == '-' || c == 0x2212 || c == 0x2013) {  // also the minus sign and the en dash
-      single(Tok::Minus);
-    } else if (c == '*' || c == 0xD7 || c == 0xB7 || c == 0x22C5 || c == 0x2219) {  // × · ⋅ ∙
-      single(Tok::Star);
-    } else if (c == '/' || c == 0xF7) {  // ÷
-      single(Tok::Slash);
-    } else if (c == '^') {
-      single(Tok::Caret);
-    } else if (c == 0xB2 || c == 0xB3) {  // ² ³: ^2, ^3
-      const int position = static_cast<int>(i + 1);
-      tokens.push_back({Tok::Caret, position, Encode(c)});
-      tokens.push_back({Tok::Number, position, Encode(c), c == 0xB2 ? 2.0L : 3.0L});
-      ++i;
-    } else if (c == '(') {
-      single(Tok::LParen);
-    } else if (c == ')') {
-      single(Tok::RParen);
-    } else if (c == ';') {
-      single(Tok::Semicolon);
-    } else if (c == ',') {
-      single(Tok::Comma);
-    } else if (c == '=') {
-      single(Tok::Equals);
-    } else if (c == '.') {
-      error(i, separator == ',' ? "десятичный разделитель — «,»: пишите, например, 0,5."
-                                : "после «.» ожидается цифра.");
-      return tokens;
-    } else if (c >= 0x400 && c <= 0x4FF) {
-      error(i, Quoted(Encode(c)) + " — русская буква: имена в формуле пишутся латиницей (x1, x2).");
-      return tokens;
-    } else if (c == kInvalid) {
-      error(i, "недопустимый символ (текст не в UTF-8).");
-      return tokens;
-    } else {
+    }
+    return false;
+  }
+
+  // Why c cannot stand in a formula.
+  std::string Refusal(char32_t c) const {
+    if (c == '.') {
+      return separator_ == ',' ? "десятичный разделитель — «,»: пишите, например, 0,5."
+                               : "после «.» ожидается цифра.";
+    }
+    if (c >= 0x400 && c <= 0x4FF) {
+      return Quoted(Encode(c)) + " — русская буква: имена в формуле пишутся латиницей (x1, x2).";
+    }
+    if (c == kInvalid) return "недопустимый символ (текст не в UTF-8).";
+    if (IsInvisible(c)) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      error(i, "недопустимый символ " +
-                   (c < 0x20 || c == 0x7F ? std::string(code) : Quoted(Encode(c))) + ".");
-      return tokens;
+      return "недопустимый символ " + std::string(code) + ".";
     }
+    return "недопустимый символ " + Quoted(Encode(c)) + ".";
   }
-  tokens.push_back({Tok::End, static_cast<int>(n + 1), ""});
-  return tokens;
-}
+
+  const std::vector<char32_t>& cps_;
+  char separator_;
+  size_t i_ = 0;
+  std::vector<Token> tokens_;
+};
 
 constexpr long double kPi = std::numbers::pi_v<long double>;
 constexpr long double kE = std::numbers::e_v<long double>;
@@ -264,12 +324,13 @@ class Parser {
   }
 
  private:
-  // Enters one level of nesting: a parenthesis, an argument list, a sign or an exponent.
+  // Enters one level of nesting: a parenthesis, an argument list, a sign or an exponent, whose
+  // token (just taken) the error names.
   class Level {
    public:
     explicit Level(Parser& p) : p_(p) {
       if (++p_.depth_ > MaxNesting) {
-        throw FormulaError(p_.Peek().position,
+        throw FormulaError(p_.tokens_[p_.k_ - 1].position,
                            "вложенность глубже " + std::to_string(MaxNesting) + " уровней.");
       }
     }
@@ -303,6 +364,10 @@ class Parser {
         if (separator_ == '.') {
           throw FormulaError(t.position,
                              "«,» здесь не к месту: десятичный разделитель — «.», например 0.5.");
+        }
+        if (k_ > 0 && tokens_[k_ - 1].kind != Tok::Number) {
+          throw FormulaError(t.position,
+                             "«,» — десятичная запятая: она стоит только в числе, например 0,5.");
         }
         throw FormulaError(t.position, "после «,» ожидается цифра.");
       case Tok::Semicolon:
@@ -424,7 +489,9 @@ class Parser {
     if (name[0] == 'x' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
       throw FormulaError(t.position, "переменной " + Quoted(name) + " нет: переменные — x1 и x2.");
     }
-    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'd') return e_.Const(name[0] - 'a' + 1);
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'd') {
+      return e_.Const(CubicCoefficients[name[0] - 'a']);
+    }
     if (name == "pi") return e_.Const(kPi);
     if (name == "e") return e_.Const(kE);
     for (const FunctionName& f : kFunctions) {
@@ -470,7 +537,7 @@ class Parser {
     }
     if (IsArgumentSeparator(Peek())) {
       std::string reason = arity;
-      if (!pair && Peek().kind == Tok::Comma) {
+      if (Peek().kind == Tok::Comma) {
         reason.pop_back();
         reason += "; десятичный разделитель — «.».";
       }
@@ -497,7 +564,7 @@ ParsedFormula ParseFormula(std::string_view text, char decimalSeparator, Express
     throw FormulaError(MaxFormulaLength + 1,
                        "формула длиннее " + std::to_string(MaxFormulaLength) + " символов.");
   }
-  Parser parser(Tokenize(cps, decimalSeparator), decimalSeparator, expression);
+  Parser parser(Tokenizer(cps, decimalSeparator).Tokens(), decimalSeparator, expression);
   return parser.Formula();
 }
 

@@ -10,7 +10,8 @@ using runtime::StoreDouble;
 double FuncCubic(const Vector& x) {
   const long double x1 = x[0];
   const long double x2 = x[1];
-  return StoreDouble(((2.0L * (x2 * x2) + x1 * (x1 * x1)) - 3.0L * x1) - 4.0L * x2);
+  const auto [a, b, c, d] = CubicCoefficients;
+  return StoreDouble(((b * (x2 * x2) + a * (x1 * (x1 * x1))) - c * x1) - d * x2);
 }
 
 double FuncMixed(const Vector& x) {
@@ -40,7 +41,8 @@ std::optional<Gradient> Stored(long double d1, long double d2) {
 std::optional<Gradient> GradCubic(const Vector& x) {
   const long double x1 = x[0];
   const long double x2 = x[1];
-  return Stored(3.0L * (x1 * x1) - 3.0L, 4.0L * x2 - 4.0L);
+  const auto [a, b, c, d] = CubicCoefficients;
+  return Stored(3.0L * a * (x1 * x1) - c, 2.0L * b * x2 - d);
 }
 
 std::optional<Gradient> GradMixed(const Vector& x) {
@@ -56,38 +58,14 @@ std::optional<Gradient> GradSquares(const Vector& x) {
 }
 
 std::optional<Gradient> ExactGradient(int funcIndex, const Vector& x) {
-  switch (funcIndex) {
-    case 0:
-      return GradCubic(x);
-    case 1:
-      return GradMixed(x);
-    case 2:
-      return GradSquares(x);
-    default:
-      return std::nullopt;
-  }
+  if (funcIndex < 0 || funcIndex >= FuncCount) return std::nullopt;
+  return BuiltIns[funcIndex].gradient(x);
 }
 
 std::optional<double> Objective(int funcIndex, const Vector& x) {
-  switch (funcIndex) {
-    case 0:
-      return FuncCubic(x);
-    case 1:
-      return FuncMixed(x);
-    case 2:
-      return FuncSquares(x);
-    default:
-      return std::nullopt;
-  }
+  if (funcIndex < 0 || funcIndex >= FuncCount) return std::nullopt;
+  return BuiltIns[funcIndex].value(x);
 }
-
-const char* const FuncText[FuncCount] = {
-    "U=A*x1^3+B*x2^2-C*x1-D*x2",
-    "U=x1^2+x1*x2+x2^2",
-    "U=X1^2+X2^2",
-};
-
-const int FuncVarCount[FuncCount] = {2, 2, 2};
 
 int VarCount = 0;
 Vector StartPoint{};

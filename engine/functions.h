@@ -28,9 +28,38 @@ std::optional<Gradient> GradSquares(const Vector& x);  // (2*x1, 2*x2)
 std::optional<double> Objective(int funcIndex, const Vector& x);
 std::optional<Gradient> ExactGradient(int funcIndex, const Vector& x);
 
+// The cubic's coefficients A, B, C and D, as its text writes them and a typed formula reads
+// the letters a to d.
+inline constexpr long double CubicCoefficients[4] = {1, 2, 3, 4};
+
+// Everything the program knows of one built-in function, one row per selector position:
+// every table and dispatch on the index reads this one.
+struct BuiltIn {
+  const char* text;  // shown to the user
+  int varCount;
+  double (*value)(const Vector&);
+  std::optional<Gradient> (*gradient)(const Vector&);
+  const char* note;  // what a picture adds beside the text (UTF-8), "" for nothing
+};
+
 inline constexpr int FuncCount = 3;
-extern const char* const FuncText[FuncCount];
-extern const int FuncVarCount[FuncCount];
+inline constexpr BuiltIn BuiltIns[FuncCount] = {
+    {"U=A*x1^3+B*x2^2-C*x1-D*x2", 2, FuncCubic, GradCubic, "A = 1, B = 2, C = 3, D = 4"},
+    {"U=x1^2+x1*x2+x2^2", 2, FuncMixed, GradMixed, ""},
+    {"U=X1^2+X2^2", 2, FuncSquares, GradSquares, "вычисляется X1^2+X2^2+1"},
+};
+
+// The texts and the numbers of variables by index, read from BuiltIns.
+inline constexpr auto FuncText = [] {
+  std::array<const char*, FuncCount> texts{};
+  for (int k = 0; k < FuncCount; ++k) texts[k] = BuiltIns[k].text;
+  return texts;
+}();
+inline constexpr auto FuncVarCount = [] {
+  std::array<int, FuncCount> counts{};
+  for (int k = 0; k < FuncCount; ++k) counts[k] = BuiltIns[k].varCount;
+  return counts;
+}();
 
 // Problem data: module-level, written by the wizard field by field, read by the run.
 extern int VarCount;  // coordinates in use: 0 until the coordinate entry begins, then 2

@@ -171,23 +171,16 @@ Program Program::Compile(const Expression& e, std::span<const int> roots, bool s
   if (shared) compiler.CountUses(roots);
   for (const int root : roots) compiler.Emit(root);
   p.results_ = static_cast<int>(roots.size());
+  p.Fuse();
   return p;
 }
 
 long double Program::Run(const Vector& x, long double* first) const {
   namespace ops = formula_ops;
   const double* const v = x.data();
-  // Beyond t and u: the stack in memory, then the slots.
-  constexpr int kLocal = 32;
-  long double local[kLocal];
-  std::vector<long double> heap;
-  long double* s = local;
-  const int memory = std::max(depth_ - 2, 0) + slots_;
-  if (memory > kLocal) {
-    heap.resize(memory);
-    s = heap.data();
-  }
-  long double* const slot = s + std::max(depth_ - 2, 0);
+  Scratch scratch(*this);
+  long double* const s = scratch.stack();
+  long double* const slot = scratch.slot();
   const long double* const k = constants_.data();
   long double t = 0.0L;
   long double u = 0.0L;

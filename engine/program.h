@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,11 @@ class Program {
   // The value of the last root (of the first, for two roots, in *first); throws EInvalidOp,
   // EZeroDivide or EOverflow.
   long double Run(const Vector& x, long double* first = nullptr) const;
+
+  // The same values as Run, rounded to double, by the fused program without Run's checks
+  // (program_fast.cpp): false where a value became infinite or NaN, and then only Run can
+  // say what the point's value or fault is.
+  bool RunFast(const Vector& x, double& last, double* first = nullptr) const;
 
   int results() const { return results_; }
   int size() const { return static_cast<int>(code_.size()); }
@@ -70,8 +76,33 @@ class Program {
     std::int32_t arg;  // variable, constant, slot, exponent or Op of a function
   };
   class Compiler;
+  // The memory of one run beyond t and u: the spilled stack, then the slots.
+  class Scratch {
+   public:
+    explicit Scratch(const Program& p) {
+      const int spilled = p.depth_ > 2 ? p.depth_ - 2 : 0;
+      if (spilled + p.slots_ > kLocal) heap_.resize(spilled + p.slots_);
+      stack_ = heap_.empty() ? local_ : heap_.data();
+      slot_ = stack_ + spilled;
+    }
+    long double* stack() const { return stack_; }
+    long double* slot() const { return slot_; }
+
+   private:
+    static constexpr int kLocal = 32;
+    long double local_[kLocal];
+    std::vector<long double> heap_;
+    long double* stack_;
+    long double* slot_;
+  };
+  struct Fused;  // program_fast.cpp
+  // Builds fused_ from code_.
+  void Fuse();
+  // RunFast for a program that spills or keeps slots.
+  [[gnu::noinline]] bool RunFastWithMemory(const Vector& x, double& last, double* first) const;
 
   std::vector<Instruction> code_;
+  std::shared_ptr<const Fused> fused_;
   std::vector<long double> constants_;
   int depth_ = 0;  // values on the stack at most, t and u included
   int slots_ = 0;

@@ -21,6 +21,7 @@
 #include "check.h"
 #include "engine/descent.h"
 #include "engine/functions.h"
+#include "engine/rules.h"
 #include "runtime/exceptions.h"
 #include "runtime/fpu.h"
 
@@ -85,7 +86,7 @@ class Reader {
   size_t pos_ = 0;
 };
 
-std::string Problem(int funcIndex) {
+std::string ProblemText(int funcIndex) {
   using namespace engine;
   char buffer[512];
   std::snprintf(buffer, sizeof buffer,
@@ -211,6 +212,36 @@ std::string Difference(const Outcome& engineRun, const Outcome& reference) {
   return {};
 }
 
+// Every rule on the same problem: Descend throws nothing and calls no hook, a fault is a stop
+// with its text, and the counts hold together; the halving rule's run is the window's.
+void CheckEveryRule(const engine::Problem& p, const std::string& problem,
+                    const std::string& fault) {
+  using namespace engine;
+  const std::vector<TrajectoryPoint> store = Trajectory;
+  for (const Rule rule : AllRules) {
+    const std::string what = problem + " " + RuleName(rule);
+    Run run;
+    try {
+      run = Descend(p, rule, {.momentum = 0.5});
+    } catch (const std::exception& e) {
+      Fail(what + ": Descend threw \"" + e.what() + "\"");
+    }
+    Check(IsFault(run.stop) == !run.faultMessage.empty(), what + ": fault without its text");
+    Check(!run.points.empty() && run.last() <= MaxPoints - 1, what + ": points");
+    Check(run.cost.iterations >= 0 && run.cost.iterations <= MaxPoints, what + ": iterations");
+    Check(run.cost.evaluations >= 2LL * p.varCount * (run.cost.gradients - 1),
+          what + ": fewer evaluations than its gradient estimates");
+    Check(run.cost.gradients <= run.cost.iterations + 1, what + ": gradient estimates");
+    if (rule == Rule::Halving) {
+      Check(run.faultMessage == fault, what + ": the fault differs from the window's run");
+      for (int j = 0; j <= run.last(); ++j) {
+        Check(run.points[j].value == store[j][2], what + ": differs from the window's run");
+      }
+    }
+  }
+  Check(Trajectory == store, problem + ": Descend changed the window's store");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -229,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TrialStep = in.Number();
   Tolerance = in.Number();
   PointLimit = in.Limit();
-  const std::string problem = Problem(funcIndex);
+  const std::string problem = ProblemText(funcIndex);
 
   int warnings = 0;
   SetWarningHandler([&](const std::string& text) {
@@ -257,6 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engineRun.trajectory = Trajectory;
   const std::string difference = Difference(engineRun, ReferenceRun(funcIndex));
   Check(difference.empty(), problem + ": " + difference);
+  CheckEveryRule(ModuleProblem(funcIndex), problem, engineRun.fault);
   if (!engineRun.fault.empty()) return 0;
   if (verbose) {
     std::fprintf(stderr, "%s -> LastPoint %d InRange %d warnings %d\n", problem.c_str(), LastPoint,

@@ -23,13 +23,13 @@ void PaintAxes(QPainter& painter, const Frame& frame, const Ticks& xTicks,
 // of ten says so at its end ("1 + …", "×10⁶"). Ticks are chosen anew for every frame, so a
 // zoomed view gets its own.
 void PaintFittedAxes(QPainter& painter, const Frame& frame, const QString& xTitle,
-                     const QString& yTitle, char decimal = '.', QRectF bounds = {});
+                     const QString& yTitle, char decimal, QRectF bounds = {});
 
 // A map's axes: PaintFittedAxes titled x1 and x2, and when the two scales differ the ratio of
 // their lengths per unit above the plot, "масштаб x1 : x2 = 10.3 : 1".
-void PaintMapAxes(QPainter& painter, const Frame& frame, char decimal = '.', QRectF bounds = {});
+void PaintMapAxes(QPainter& painter, const Frame& frame, char decimal, QRectF bounds = {});
 
 // That ratio's text, empty when the scales agree within 1 %.
-QString ScaleText(const Frame& frame, char decimal = '.');
+QString ScaleText(const Frame& frame, char decimal);
 
 }  // namespace plot

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "engine/rules.h"
@@ -98,28 +99,6 @@ QPen RunPen(const RunView& view, double width) {
   return pen;
 }
 
-QString StopText(const Run& run) {
-  switch (run.stop) {
-    case engine::StopReason::Tolerance:
-      return QStringLiteral("минимум");
-    case engine::StopReason::Range:
-      return QStringLiteral("следующая точка вне диапазона");
-    case engine::StopReason::Limit:
-      return QStringLiteral("предел числа точек");
-    case engine::StopReason::StoreFull:
-      return QStringLiteral("хранилище заполнено");
-    case engine::StopReason::Stalled:
-      return QStringLiteral("шаг больше не уменьшает U");
-    case engine::StopReason::Hessian:
-      return QStringLiteral("гессиан не положительно определён");
-    case engine::StopReason::InvalidOp:
-    case engine::StopReason::ZeroDivide:
-    case engine::StopReason::Overflow:
-      return QString::fromStdString(run.faultMessage);
-  }
-  return {};
-}
-
 std::vector<RunView> Views(std::span<const Run> runs) {
   std::vector<RunView> views;
   for (std::size_t i = 0; i < runs.size(); ++i)
@@ -161,24 +140,34 @@ void PaintRuns(QPainter& painter, const Frame& frame, std::span<const RunView> r
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipRect(frame.area);
-  for (const RunView& view : runs) {
-    if (!view.run || view.run->points.empty()) continue;
-    const Run& run = *view.run;
+  const QRectF near = frame.area.adjusted(-10, -10, 10, 10);
+  // The first run (the window's own rule) on top: the others are drawn before it.
+  for (auto view = runs.rbegin(); view != runs.rend(); ++view) {
+    if (!view->run || view->run->points.empty()) continue;
+    const Run& run = *view->run;
     std::vector<QPointF> points;
-    for (const engine::RunPoint& p : run.points)
+    for (const engine::RunPoint& p : run.points) {
       points.push_back(MapPoint(run, p.at.x1, p.at.x2, p.value));
+    }
     QPainterPath path;
     frame.AddPolyline(path, points.data(), points.size(), 0.5);
-    painter.setPen(RunPen(view, 2.2));
+    // The candidate that left the interval, at the end of a thinner line.
+    std::optional<QPointF> outside;
+    if (run.outside && run.varCount == 2) {
+      outside = QPointF(run.outside->x1, run.outside->x2);
+      frame.AddSegment(path, points.back(), *outside, 0.5);
+    }
+    painter.setPen(RunPen(*view, 2.2));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
     for (std::size_t j = 1; j < points.size(); ++j) {
-      if (!frame.area.adjusted(-10, -10, 10, 10)
-               .contains(frame.ToPixel(points[j].x(), points[j].y()))) {
-        continue;
-      }
-      PaintRunMarker(painter, frame.ToPixel(points[j].x(), points[j].y()), view.shape, view.color,
-                     view.faded, j + 1 == points.size() ? 6.0 : 3.6);
+      const QPointF at = frame.ToPixel(points[j].x(), points[j].y());
+      if (!near.contains(at)) continue;
+      PaintRunMarker(painter, at, view->shape, view->color, view->faded,
+                     j + 1 == points.size() ? 6.0 : 3.6);
+    }
+    if (outside && near.contains(frame.ToPixel(outside->x(), outside->y()))) {
+      PaintCross(painter, frame.ToPixel(outside->x(), outside->y()));
     }
   }
   // The shared start, once, over the paths.
@@ -193,8 +182,7 @@ void PaintRuns(QPainter& painter, const Frame& frame, std::span<const RunView> r
 }
 
 double PaintRunsLegend(QPainter& painter, std::span<const RunView> runs, double left, double top,
-                       double width, char decimal) {
-  (void)decimal;
+                       double width) {
   double y = top;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
@@ -218,7 +206,7 @@ double PaintRunsLegend(QPainter& painter, std::span<const RunView> runs, double 
   return y;
 }
 
-void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size) {
+void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size, char decimal) {
   if (runs.empty() || runs.front().points.empty()) return;
   const Run& first = runs.front();
   const QRectF area = MapArea(size);
@@ -227,7 +215,7 @@ void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size) {
     if (!run.points.empty()) extent = Union(extent, MapExtent(run));
   }
   const Frame frame{area, FitMap(extent, area)};
-  PaintTitle(painter, first, size, QStringLiteral("сравнение правил выбора шага"), '.');
+  PaintTitle(painter, first, size, QStringLiteral("сравнение правил выбора шага"), decimal);
   if (first.varCount == 2) {
     const LevelMap levels = MapLevels(first, frame.data, LevelMap::Nodes(area.width(), kCellPixels),
                                       LevelMap::Nodes(area.height(), kCellPixels));
@@ -238,15 +226,15 @@ void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size) {
   PaintInterval(painter, frame, first);
   const std::vector<RunView> views = Views(runs);
   PaintRuns(painter, frame, views);
-  PaintMapAxes(painter, frame);
+  PaintMapAxes(painter, frame, decimal);
   const double left = area.right() + 24;
   PaintRunsLegend(painter, views, left, area.top(), size.width() - 14 - left);
 }
 
-void PaintCompareValues(QPainter& painter, std::span<const Run> runs, QSize size) {
+void PaintCompareValues(QPainter& painter, std::span<const Run> runs, QSize size, char decimal) {
   if (runs.empty()) return;
-  const double titleBottom = PaintTitle(painter, runs.front(), size,
-                                        QStringLiteral("значения U в точках каждого правила"), '.');
+  const double titleBottom = PaintTitle(
+      painter, runs.front(), size, QStringLiteral("значения U в точках каждого правила"), decimal);
   const QRectF area = PlotArea(size, 90, titleBottom + 10, 300, 60);
   DataRect data{0, 1, std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
   for (const Run& run : runs) {
@@ -279,7 +267,7 @@ void PaintCompareValues(QPainter& painter, std::span<const Run> runs, QSize size
     for (const QPointF& p : points) PaintRunMarker(painter, p, view.shape, view.color, false, 3.4);
   }
   painter.restore();
-  PaintFittedAxes(painter, frame, QStringLiteral("номер точки"), QStringLiteral("U"));
+  PaintFittedAxes(painter, frame, QStringLiteral("номер точки"), QStringLiteral("U"), decimal);
   const double left = area.right() + 24;
   PaintRunsLegend(painter, views, left, area.top(), size.width() - 14 - left);
 }

@@ -6,7 +6,7 @@
 //   std::vector<plot::RunView> views;
 //   for (int i = 0; i < n; ++i) views.push_back(plot::ViewOf(runs[i], i));
 //   plot::PaintRuns(painter, frame, views);
-//   plot::PaintRunsLegend(painter, views, left, top, width, '.');
+//   plot::PaintRunsLegend(painter, views, left, top, width);
 // PaintCompareMap and PaintCompareValues are the whole pictures that minimizer-cli --compare
 // writes with --map and --values.
 #pragma once
@@ -57,12 +57,12 @@ void PaintRuns(QPainter& painter, const Frame& frame, std::span<const RunView> r
 // The legend: one entry a run (its dash and marker, its label, and under it how it stopped,
 // its iterations and its evaluations of U) from (left, top), `width` wide. Returns the bottom.
 double PaintRunsLegend(QPainter& painter, std::span<const RunView> runs, double left, double top,
-                       double width, char decimal = '.');
+                       double width);
 
 // The map of every run of `runs` in a picture of `size`: the level lines of the first run's
-// function, its search interval, every path and the legend.
-void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size);
+// function, its search interval, every path and the legend; numbers with `decimal`.
+void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size, char decimal);
 // U at every stored point against its number, a line a run, with the same colours and legend.
-void PaintCompareValues(QPainter& painter, std::span<const Run> runs, QSize size);
+void PaintCompareValues(QPainter& painter, std::span<const Run> runs, QSize size, char decimal);
 
 }  // namespace plot

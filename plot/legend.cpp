@@ -51,32 +51,35 @@ QString PointText(const XY& p, char decimal) {
            QString::fromStdString(SignificantText(p.x2, kLegendDigits, decimal)));
 }
 
-QString LastPointText(const Run& run) {
-  const int last = run.last();
-  if (!run.inRange || run.stop == engine::StopReason::Range) {
-    return QStringLiteral("%1 — последняя точка: следующая точка вне диапазона").arg(last);
-  }
+QString StopText(const Run& run) {
+  if (!run.inRange) return QStringLiteral("следующая точка вне диапазона");
   switch (run.stop) {
     case engine::StopReason::Tolerance:
-      return QStringLiteral("%1 — минимум").arg(last);
+      return QStringLiteral("минимум");
+    case engine::StopReason::Range:
+      return QStringLiteral("следующая точка вне диапазона");
     case engine::StopReason::Limit:
-      return QStringLiteral("%1 — последняя точка: предел числа точек").arg(last);
+      return QStringLiteral("предел числа точек");
     case engine::StopReason::StoreFull:
-      return QStringLiteral("%1 — последняя точка: хранилище заполнено").arg(last);
+      return QStringLiteral("хранилище заполнено");
     case engine::StopReason::Stalled:
-      return QStringLiteral("%1 — последняя точка: шаг больше не уменьшает U").arg(last);
+      return QStringLiteral("шаг больше не уменьшает U");
     case engine::StopReason::Hessian:
-      return QStringLiteral("%1 — последняя точка: гессиан не положительно определён").arg(last);
+      return QStringLiteral("гессиан не положительно определён");
     case engine::StopReason::InvalidOp:
     case engine::StopReason::ZeroDivide:
     case engine::StopReason::Overflow:
-      return QStringLiteral("%1 — последняя точка: %2")
-          .arg(last)
-          .arg(QString::fromStdString(run.faultMessage));
-    case engine::StopReason::Range:
-      break;
+      return QString::fromStdString(run.faultMessage);
   }
-  return QStringLiteral("%1 — последняя точка").arg(last);
+  return {};
+}
+
+QString LastPointText(const Run& run) {
+  const int last = run.last();
+  if (run.inRange && run.stop == engine::StopReason::Tolerance) {
+    return QStringLiteral("%1 — минимум").arg(last);
+  }
+  return QStringLiteral("%1 — последняя точка: %2").arg(last).arg(StopText(run));
 }
 
 double PaintMapLegend(QPainter& painter, const Run& run, double left, double top, double width,

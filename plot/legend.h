@@ -28,12 +28,14 @@ double LegendEntry(QPainter& painter, double left, double top, double width,
 // point is named by why the run stopped (LastPointText). Returns the bottom of what it drew.
 double PaintMapLegend(QPainter& painter, const Run& run, double left, double top, double width,
                       const std::vector<double>& levels, const std::vector<QColor>& colors,
-                      char decimal = '.', double bottom = 0);
+                      char decimal, double bottom = 0);
 
 // The legend's name of the last point: "N — минимум" only when the tolerance stopped the run;
 // otherwise "N — последняя точка: " and why (the point limit, the full store, a step that no
 // longer lowers U, the next point outside the interval).
 QString LastPointText(const Run& run);
+// Why the run stopped, in a few words ("минимум", "хранилище заполнено", the fault's text).
+QString StopText(const Run& run);
 
 // "(x1; x2)" in the legend's number format: 6 significant digits (SignificantText).
 QString PointText(const XY& p, char decimal);

@@ -100,23 +100,4 @@ void LevelMap::Paint(QPainter& painter, const Frame& frame, const std::vector<QC
   }
 }
 
-QColor LevelColor(double t) {
-  const QColor stops[] = {{0x1a, 0x23, 0x7e}, {0x00, 0x89, 0x7b}, {0x9e, 0x9d, 0x24}};
-  const double scaled = std::clamp(t, 0.0, 1.0) * 2;
-  const int k = std::min(1, static_cast<int>(scaled));
-  const double f = scaled - k;
-  auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * f)); };
-  return QColor(mix(stops[k].red(), stops[k + 1].red()),
-                mix(stops[k].green(), stops[k + 1].green()),
-                mix(stops[k].blue(), stops[k + 1].blue()));
-}
-
-std::vector<QColor> LevelColors(size_t count) {
-  std::vector<QColor> colors;
-  for (size_t k = 0; k < count; ++k) {
-    colors.push_back(LevelColor(count == 1 ? 0.0 : double(k) / (count - 1)));
-  }
-  return colors;
-}
-
 }  // namespace plot

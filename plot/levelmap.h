@@ -50,9 +50,4 @@ class LevelMap {
   std::vector<std::vector<std::vector<QPointF>>> lines_;
 };
 
-// The map's level colours: indigo low, teal in the middle, olive high (none near the path's
-// red); t in 0 ... 1, and `count` of them evenly spread.
-QColor LevelColor(double t);
-std::vector<QColor> LevelColors(size_t count);
-
 }  // namespace plot

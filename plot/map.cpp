@@ -39,25 +39,24 @@ struct Inset {
   double magnification;
 };
 
-// The crowded end (PointNumbers::crowdedFrom) in the corner farthest from it whose room holds
-// no point, mark or number, at least kInsetLeast times magnified; its outline on the plot at
-// least kLeastOutline pixels wide.
-std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNumbers& labels) {
-  constexpr double kShare = kInsetShare;
-  constexpr double kLeast = kInsetLeast;
-  constexpr double kMargin = 10;  // from the plot's edges
-  constexpr double kPadding = kInsetPadding;
-  constexpr double kLeastOutline = 8;
-  const int last = run.last();
-  if (labels.crowdedFrom < 0 || labels.crowdedFrom >= last) return std::nullopt;
-  const QRectF& area = frame.area;
-  const double insetSide = std::floor(std::min(area.width(), area.height()) * kShare);
+constexpr double kInsetMargin = 10;  // from the plot's edges
 
-  // The crowded end, shortened from its first point until the inset magnifies it enough (a
-  // path crowded all along shows its last part).
-  QRectF crowd;
+// The crowded end in pixels and the side of the data square the inset shows of it: the end
+// from its first point, shortened until an inset of `insetSide` magnifies it at least
+// kInsetLeast times (a path crowded all along shows its last part); none when no part is
+// magnified enough or its points stay in one spot however magnified (steps far below a pixel,
+// which an inset does not tell apart either).
+struct Crowd {
+  QRectF box;
   double side = 0;
-  for (int crowded = labels.crowdedFrom; crowded <= last - 2; ++crowded) {
+};
+
+std::optional<Crowd> CrowdedEnd(const Run& run, const Frame& frame, int from, double insetSide) {
+  constexpr double kLeastOutline = 8;  // the outline on the plot at least this wide
+  constexpr double kLeastShown = 24;
+  const int last = run.last();
+  Crowd crowd;
+  for (int crowded = from; crowded <= last - 2; ++crowded) {
     double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
     for (int j = crowded; j <= last; ++j) {
       const QPointF p = frame.ToPixel(run.points[j].at.x1, run.points[j].at.x2);
@@ -66,49 +65,75 @@ std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNu
       top = std::min(top, p.y());
       bottom = std::max(bottom, p.y());
     }
-    crowd = QRectF(QPointF(left, top), QPointF(right, bottom));
-    side = std::max(std::max(crowd.width(), crowd.height()) * kPadding, kLeastOutline);
-    if (std::isfinite(side) && insetSide / side >= kLeast) break;
+    crowd.box = QRectF(QPointF(left, top), QPointF(right, bottom));
+    crowd.side =
+        std::max(std::max(crowd.box.width(), crowd.box.height()) * kInsetPadding, kLeastOutline);
+    if (std::isfinite(crowd.side) && insetSide / crowd.side >= kInsetLeast) break;
   }
-  if (!(side > 0) || !std::isfinite(side) || insetSide / side < kLeast) return std::nullopt;
-  // Points that stay in one spot however magnified (a run of steps far below a pixel) are not
-  // told apart by an inset either.
-  constexpr double kLeastShown = 24;
-  if (std::max(crowd.width(), crowd.height()) * insetSide / side < kLeastShown) return std::nullopt;
+  const double side = crowd.side;
+  if (!(side > 0) || !std::isfinite(side) || insetSide / side < kInsetLeast) return std::nullopt;
+  if (std::max(crowd.box.width(), crowd.box.height()) * insetSide / side < kLeastShown) {
+    return std::nullopt;
+  }
+  return crowd;
+}
 
-  const Obstacles occupied = RunObstacles(run, frame);
+// The plot's four corners for an inset of `insetSide`, the farthest from `crowd` first.
+std::vector<QRectF> CornersAwayFrom(const QRectF& area, double insetSide, const QRectF& crowd) {
   const QSizeF size(insetSide, insetSide);
-  std::vector<QRectF> corners{
-      QRectF(QPointF(area.right() - kMargin - insetSide, area.top() + kMargin), size),
-      QRectF(QPointF(area.left() + kMargin, area.top() + kMargin), size),
-      QRectF(QPointF(area.right() - kMargin - insetSide, area.bottom() - kMargin - insetSide),
-             size),
-      QRectF(QPointF(area.left() + kMargin, area.bottom() - kMargin - insetSide), size)};
+  const double left = area.left() + kInsetMargin, right = area.right() - kInsetMargin - insetSide;
+  const double top = area.top() + kInsetMargin, bottom = area.bottom() - kInsetMargin - insetSide;
+  std::vector<QRectF> corners{QRectF(QPointF(right, top), size), QRectF(QPointF(left, top), size),
+                              QRectF(QPointF(right, bottom), size),
+                              QRectF(QPointF(left, bottom), size)};
   std::sort(corners.begin(), corners.end(), [&](const QRectF& a, const QRectF& b) {
     return QLineF(a.center(), crowd.center()).length() >
            QLineF(b.center(), crowd.center()).length();
   });
-  for (const QRectF& corner : corners) {
-    const QRectF keep = corner.adjusted(-8, -8, 8, 8);
-    const bool free = !keep.intersects(crowd.adjusted(-8, -8, 8, 8)) &&
-                      std::none_of(occupied.marks.begin(), occupied.marks.end(),
-                                   [&](const Obstacle& m) { return keep.contains(m.at); }) &&
-                      std::none_of(labels.boxes.begin(), labels.boxes.end(),
-                                   [&](const QRectF& r) { return keep.intersects(r); });
-    if (!free) continue;
-    Inset inset;
-    inset.box = corner;
-    inset.magnification = insetSide / side;
-    inset.frame.area = corner.adjusted(1, 1, -1, -1);
-    const DataRect& d = frame.data;
-    const double perPixelX = (d.xMax - d.xMin) / area.width() / inset.magnification;
-    const double perPixelY = (d.yMax - d.yMin) / area.height() / inset.magnification;
-    const QPointF centre = frame.ToData(crowd.center());
-    inset.frame.data.xMin = centre.x() - perPixelX * inset.frame.area.width() / 2;
-    inset.frame.data.xMax = centre.x() + perPixelX * inset.frame.area.width() / 2;
-    inset.frame.data.yMin = centre.y() - perPixelY * inset.frame.area.height() / 2;
-    inset.frame.data.yMax = centre.y() + perPixelY * inset.frame.area.height() / 2;
-    return inset;
+  return corners;
+}
+
+// Whether a corner's room holds none of the crowd, the run's marks and the point numbers.
+bool CornerIsFree(const QRectF& corner, const QRectF& crowd, const Obstacles& occupied,
+                  const PointNumbers& labels) {
+  const QRectF keep = corner.adjusted(-8, -8, 8, 8);
+  return !keep.intersects(crowd.adjusted(-8, -8, 8, 8)) &&
+         std::none_of(occupied.marks.begin(), occupied.marks.end(),
+                      [&](const Obstacle& m) { return keep.contains(m.at); }) &&
+         std::none_of(labels.boxes.begin(), labels.boxes.end(),
+                      [&](const QRectF& r) { return keep.intersects(r); });
+}
+
+// The inset in `corner` showing the crowd's square at the plot's scale times magnification.
+Inset InsetIn(const QRectF& corner, const Frame& frame, const QRectF& crowd, double magnification) {
+  Inset inset;
+  inset.box = corner;
+  inset.magnification = magnification;
+  inset.frame.area = corner.adjusted(1, 1, -1, -1);
+  const DataRect& d = frame.data;
+  const double perPixelX = (d.xMax - d.xMin) / frame.area.width() / magnification;
+  const double perPixelY = (d.yMax - d.yMin) / frame.area.height() / magnification;
+  const QPointF centre = frame.ToData(crowd.center());
+  inset.frame.data.xMin = centre.x() - perPixelX * inset.frame.area.width() / 2;
+  inset.frame.data.xMax = centre.x() + perPixelX * inset.frame.area.width() / 2;
+  inset.frame.data.yMin = centre.y() - perPixelY * inset.frame.area.height() / 2;
+  inset.frame.data.yMax = centre.y() + perPixelY * inset.frame.area.height() / 2;
+  return inset;
+}
+
+// The crowded end (PointNumbers::crowdedFrom) in the corner farthest from it whose room holds
+// no point, mark or number, at least kInsetLeast times magnified.
+std::optional<Inset> PlanInset(const Run& run, const Frame& frame, const PointNumbers& labels) {
+  if (labels.crowdedFrom < 0 || labels.crowdedFrom >= run.last()) return std::nullopt;
+  const QRectF& area = frame.area;
+  const double insetSide = std::floor(std::min(area.width(), area.height()) * kInsetShare);
+  const std::optional<Crowd> crowd = CrowdedEnd(run, frame, labels.crowdedFrom, insetSide);
+  if (!crowd) return std::nullopt;
+  const Obstacles occupied = RunObstacles(run, frame);
+  for (const QRectF& corner : CornersAwayFrom(area, insetSide, crowd->box)) {
+    if (CornerIsFree(corner, crowd->box, occupied, labels)) {
+      return InsetIn(corner, frame, crowd->box, insetSide / crowd->side);
+    }
   }
   return std::nullopt;
 }

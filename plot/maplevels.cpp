@@ -44,11 +44,8 @@ double Quantile(const std::vector<double>& values, double q) {
   return values[below] * (1 - t) + values[above] * t;  // no overflow
 }
 
-}  // namespace
-
-std::vector<double> RunLevels(const Run& run, int count) {
-  if (run.points.empty() || count < 1) return {};
-  const DataRect extent = MapExtent(run);
+// The function's values on a coarse grid over the run's extent and a little beyond, sorted.
+std::vector<double> SampledValues(const Run& run, const DataRect& extent) {
   const L width = L(extent.xMax) - extent.xMin, height = L(extent.yMax) - extent.yMin;
   std::vector<double> samples;
   samples.reserve(kNodes * kNodes);
@@ -59,8 +56,54 @@ std::vector<double> RunLevels(const Run& run, int count) {
       if (const auto v = ValueAt(run.function, x1, x2)) samples.push_back(*v);
     }
   }
-  if (samples.empty()) return {};
   std::sort(samples.begin(), samples.end());
+  return samples;
+}
+
+// The ring: the highest value on a circle round the last point (of the extent's longer side
+// times kRingShare), so that its line lies outside that circle where the function rises round
+// it; none when no value there lies between `low` and `below`.
+std::optional<double> RingValue(const Run& run, const DataRect& extent, double low, double below) {
+  const L radius =
+      std::max(L(extent.xMax) - extent.xMin, L(extent.yMax) - extent.yMin) * kRingShare;
+  const XY end = run.points.back().at;
+  std::optional<double> ring;
+  for (int k = 0; k < 16; ++k) {
+    const L angle = k * std::numbers::pi_v<L> / 8;
+    const auto v =
+        ValueAt(run.function, end.x1 + radius * std::cos(angle), end.x2 + radius * std::sin(angle));
+    if (v) ring = ring ? std::max(*ring, *v) : *v;
+  }
+  if (ring && *ring > low && *ring < below) return ring;
+  return std::nullopt;
+}
+
+// A few levels of the map beyond the path's values [low, high], where enough of the map
+// lies: two below, three above.
+std::vector<double> ContextLevels(const std::vector<double>& samples, double low, double high) {
+  std::vector<double> above, below;
+  for (double v : samples) {
+    if (v > high) above.push_back(v);
+    if (v < low) below.push_back(v);
+  }
+  const double context = kContextShare * static_cast<double>(samples.size());
+  std::vector<double> levels;
+  if (static_cast<double>(below.size()) >= context) {
+    for (double q : {1.0 / 3, 2.0 / 3}) levels.push_back(Quantile(below, q));
+  }
+  if (static_cast<double>(above.size()) >= context) {
+    for (double q : {0.2, 0.45, 0.7}) levels.push_back(Quantile(above, q));
+  }
+  return levels;
+}
+
+}  // namespace
+
+std::vector<double> RunLevels(const Run& run, int count) {
+  if (run.points.empty() || count < 1) return {};
+  const DataRect extent = MapExtent(run);
+  const std::vector<double> samples = SampledValues(run, extent);
+  if (samples.empty()) return {};
 
   double low = std::numeric_limits<double>::infinity(), high = -low;
   for (const RunPoint& p : run.points) {
@@ -75,39 +118,13 @@ std::vector<double> RunLevels(const Run& run, int count) {
   const L least = (L(samples.back()) - samples.front()) * kLeastShare;
   if (L(high) - low < least)
     high = std::max(high, Drawable(std::min<L>(samples.back(), low + least)));
+  const std::optional<double> ring = RingValue(run, extent, low, start);
 
-  // The ring: the highest value on a circle round the last point, so that its line lies
-  // outside that circle where the function rises round it.
-  bool hasRing = false;
-  double ring = 0;
-  const XY end = run.points.back().at;
-  const L radius = std::max(width, height) * kRingShare;
-  for (int k = 0; k < 16; ++k) {
-    const L angle = k * std::numbers::pi_v<L> / 8;
-    const auto v =
-        ValueAt(run.function, end.x1 + radius * std::cos(angle), end.x2 + radius * std::sin(angle));
-    if (v) {
-      ring = hasRing ? std::max(ring, *v) : *v;
-      hasRing = true;
-    }
-  }
-  hasRing = hasRing && ring > low && ring < start;
-
-  std::vector<double> above, below;
-  for (double v : samples) {
-    if (v > high) above.push_back(v);
-    if (v < low) below.push_back(v);
-  }
-  const double context = kContextShare * static_cast<double>(samples.size());
-  std::vector<double> levels;
-  if (static_cast<double>(below.size()) >= context) {
-    for (double q : {1.0 / 3, 2.0 / 3}) levels.push_back(Quantile(below, q));
-  }
-  if (static_cast<double>(above.size()) >= context) {
-    for (double q : {0.2, 0.45, 0.7}) levels.push_back(Quantile(above, q));
-  }
-  const L bottom = hasRing ? ring : low;
-  if (hasRing) levels.push_back(ring);
+  // The context beyond the path, the ring, and the rest from the ring (or the path's lowest
+  // value) up to its highest, closer together near the bottom.
+  std::vector<double> levels = ContextLevels(samples, low, high);
+  const L bottom = ring ? *ring : low;
+  if (ring) levels.push_back(*ring);
   const int inner = std::max(4, count - static_cast<int>(levels.size()));
   for (int k = 1; k <= inner; ++k) {
     const L t = static_cast<L>(k) / inner;

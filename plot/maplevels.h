@@ -29,7 +29,7 @@ std::vector<QColor> ViridisColors(size_t count);
 // The legend's and the lines' texts of increasing levels: as many digits as tell neighbours
 // apart (DistinctTexts), and apart from the values of `apart` as well (the path's first and
 // last), with `decimal` for '.'.
-std::vector<std::string> LevelTexts(const std::vector<double>& levels, char decimal = '.',
+std::vector<std::string> LevelTexts(const std::vector<double>& levels, char decimal,
                                     const std::vector<double>& apart = {});
 
 }  // namespace plot

@@ -8,6 +8,7 @@
 #include <QSvgGenerator>
 
 #include "runtime/filewrite.h"
+#include "runtime/picturename.h"
 
 namespace plot {
 
@@ -46,9 +47,15 @@ bool Encode(QIODevice& device, bool svg, QSize size, const Painting& paint, cons
 }  // namespace
 
 bool IsSvgName(const QString& path) {
-  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) return true;
-  if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return false;
-  throw PictureError("'" + path.toStdString() + "' is neither a .png nor an .svg file");
+  const std::string name = path.toStdString();
+  switch (runtime::PictureKindOf(name)) {
+    case runtime::PictureKind::Svg:
+      return true;
+    case runtime::PictureKind::Png:
+      return false;
+    default:
+      throw PictureError(runtime::NotAPictureText(name));
+  }
 }
 
 std::string EncodePicture(bool svg, QSize size, const Painting& paint, const QString& title) {

@@ -257,6 +257,63 @@ std::optional<QLineF> DirectionArrow(const Frame& frame, const engine::Run& run,
   return QLineF(*x, *x + unit * kDirectionPixels);
 }
 
+namespace {
+
+using ShownTrial = std::pair<QPointF, const engine::TrialRecord*>;
+
+// The room for the trials' labels: clear of what the map shows of the run (as its point
+// numbers are), of the numbers themselves, the arrow, the trials and X and the trials' path
+// from X.
+LabelRoom TrialLabelRoom(const Frame& frame, const engine::Run& run,
+                         const std::optional<QPointF>& x, const std::optional<QLineF>& arrow,
+                         const std::vector<ShownTrial>& shown) {
+  LabelRoom room(frame.area.adjusted(2, 2, -2, -2));
+  const Obstacles obstacles = RunObstacles(run.varCount == 1 ? CurveRun(run) : run, frame);
+  for (const Obstacle& mark : obstacles.marks) room.Take(Around(mark.at, mark.radius));
+  for (const QLineF& segment : obstacles.segments) room.TakeSegment(segment);
+  if (run.varCount >= 2) {
+    for (const QRectF& box : PlacePointNumbers(run, frame).boxes) room.Take(box);
+  }
+  if (arrow) room.TakeSegment(*arrow);
+  for (const auto& [p, trial] : shown) room.Take(Around(p, kTrialRadius));
+  if (x) {
+    room.Take(Around(*x, kCurrentHalf + 1));
+    for (const auto& [p, trial] : shown) room.TakeSegment(QLineF(*x, p));
+  }
+  return room;
+}
+
+// Each trial's circle, and its step beside it where there is room, the accepted trial's
+// first; returns the labels' boxes.
+std::vector<QRectF> PaintTrials(QPainter& painter, std::vector<ShownTrial> shown, LabelRoom room,
+                                char decimal) {
+  const QFont font = PictureFont(12);
+  const QFontMetricsF metrics(font);
+  painter.setFont(font);
+  std::vector<QRectF> labels;
+  std::stable_partition(shown.begin(), shown.end(),
+                        [](const auto& s) { return s.second->accepted; });
+  for (const auto& [p, trial] : shown) {
+    painter.setPen(QPen(trial->accepted ? kTrialAccepted : kTrialRejected, 2));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(p, kTrialRadius, kTrialRadius);
+    const QString text = Number(trial->step, decimal);
+    const QSizeF size(metrics.horizontalAdvance(text) + 2, metrics.height());
+    if (const auto box = PlaceLabel(room, p, kTrialRadius, size)) {
+      room.Take(*box);
+      labels.push_back(*box);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(255, 255, 255, 200));
+      painter.drawRect(*box);
+      painter.setPen(trial->accepted ? kTrialAccepted : kTrialRejected);
+      painter.drawText(*box, Qt::AlignCenter, text);
+    }
+  }
+  return labels;
+}
+
+}  // namespace
+
 std::vector<QRectF> PaintIteration(QPainter& painter, const Frame& frame, const engine::Run& run,
                                    int k, char decimal) {
   const ReplayStep step = ReplayStep::Of(run, k, decimal);
@@ -268,47 +325,11 @@ std::vector<QRectF> PaintIteration(QPainter& painter, const Frame& frame, const 
   const std::optional<QLineF> arrow = DirectionArrow(frame, run, step);
   if (arrow) PaintArrowHead(painter, *arrow);
   if (step.k > 0 && !step.trials.empty()) {
-    const QFont font = PictureFont(12);
-    const QFontMetricsF metrics(font);
-    painter.setFont(font);
-    // The labels keep clear of what the map shows of the run, as its point numbers do.
-    LabelRoom room(frame.area.adjusted(2, 2, -2, -2));
-    const Obstacles obstacles = RunObstacles(run.varCount == 1 ? CurveRun(run) : run, frame);
-    for (const Obstacle& mark : obstacles.marks) room.Take(Around(mark.at, mark.radius));
-    for (const QLineF& segment : obstacles.segments) room.TakeSegment(segment);
-    if (run.varCount >= 2) {
-      for (const QRectF& box : PlacePointNumbers(run, frame).boxes) room.Take(box);
-    }
-    if (arrow) room.TakeSegment(*arrow);
-    std::vector<std::pair<QPointF, const engine::TrialRecord*>> shown;
+    std::vector<ShownTrial> shown;
     for (const engine::TrialRecord& trial : step.trials) {
       if (const auto p = Visible(frame, TrialOf(run, trial))) shown.emplace_back(*p, &trial);
     }
-    for (const auto& [p, trial] : shown) room.Take(Around(p, kTrialRadius));
-    if (x) room.Take(Around(*x, kCurrentHalf + 1));
-    // The trials' path from X, so that no label sits across it.
-    if (x) {
-      for (const auto& [p, trial] : shown) room.TakeSegment(QLineF(*x, p));
-    }
-    // The accepted trial is labelled first, then the rejected ones in their order.
-    std::stable_partition(shown.begin(), shown.end(),
-                          [](const auto& s) { return s.second->accepted; });
-    for (const auto& [p, trial] : shown) {
-      painter.setPen(QPen(trial->accepted ? kTrialAccepted : kTrialRejected, 2));
-      painter.setBrush(Qt::white);
-      painter.drawEllipse(p, kTrialRadius, kTrialRadius);
-      const QString text = Number(trial->step, decimal);
-      const QSizeF size(metrics.horizontalAdvance(text) + 2, metrics.height());
-      if (const auto box = PlaceLabel(room, p, kTrialRadius, size)) {
-        room.Take(*box);
-        labels.push_back(*box);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawRect(*box);
-        painter.setPen(trial->accepted ? kTrialAccepted : kTrialRejected);
-        painter.drawText(*box, Qt::AlignCenter, text);
-      }
-    }
+    labels = PaintTrials(painter, shown, TrialLabelRoom(frame, run, x, arrow, shown), decimal);
   }
   if (x) {
     painter.setPen(QPen(kCurrent, 2));

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "engine/functions.h"
 #include "plot/style.h"
 #include "runtime/conversions.h"
 
@@ -16,14 +17,8 @@ namespace {
 constexpr double kTitleBottom = 80;
 
 QString FunctionNote(int function) {
-  switch (function) {
-    case 0:
-      return QStringLiteral("A = 1, B = 2, C = 3, D = 4");
-    case 2:
-      return QStringLiteral("вычисляется X1^2+X2^2+1");
-    default:
-      return {};
-  }
+  if (function < 0 || function >= engine::FuncCount) return {};
+  return QString::fromUtf8(engine::BuiltIns[function].note);
 }
 
 }  // namespace

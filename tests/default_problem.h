@@ -9,19 +9,7 @@
 
 namespace testing_problem {
 
-inline void LoadDefaultProblem(int varCount = 2) {
-  engine::VarCount = varCount;
-  engine::StartPoint = {-0.5, -0.5, 0, 0, 0};
-  engine::RangeLow = {-1, -1, 0, 0, 0};
-  engine::RangeHigh = {1, 1, 0, 0, 0};
-  engine::StepFactor = 0.1;
-  engine::TrialStep = 0.01;
-  engine::Tolerance = 0.01;
-  engine::PointLimit = -1.0;
-  engine::CheckRange = true;
-}
-
-// The same problem as a value, of `function`.
+// The problem as a value, of `function`.
 inline engine::Problem DefaultProblem(const engine::Function& function, int varCount = 2) {
   return {.function = function,
           .varCount = varCount,
@@ -34,5 +22,20 @@ inline engine::Problem DefaultProblem(const engine::Function& function, int varC
           .pointLimit = -1.0,
           .checkRange = true};
 }
+
+// Writes a problem into the window's module-level data, as the wizard would field by field.
+inline void LoadModuleProblem(const engine::Problem& p) {
+  engine::VarCount = p.varCount;
+  engine::StartPoint = {p.start.x1, p.start.x2, 0, 0, 0};
+  engine::RangeLow = {p.low.x1, p.low.x2, 0, 0, 0};
+  engine::RangeHigh = {p.high.x1, p.high.x2, 0, 0, 0};
+  engine::StepFactor = p.stepFactor;
+  engine::TrialStep = p.trialStep;
+  engine::Tolerance = p.tolerance;
+  engine::PointLimit = p.pointLimit;
+  engine::CheckRange = p.checkRange;
+}
+
+inline void LoadDefaultProblem(int varCount = 2) { LoadModuleProblem(DefaultProblem(0, varCount)); }
 
 }  // namespace testing_problem

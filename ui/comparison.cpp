@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/run.h"
+#include "plot/legend.h"
 #include "runtime/conversions.h"
 
 namespace ui {
@@ -74,40 +75,17 @@ std::vector<ShownRun> Comparison::shown(char decimal) const {
   for (size_t i = 0; i < engine::AllRules.size(); ++i) {
     if (!runs_[i]) continue;
     const QString title = QString::fromUtf8(engine::RuleTitle(engine::AllRules[i]));
-    list.push_back({runs_[i], title, title, StopText(*runs_[i]), static_cast<int>(i), false});
+    list.push_back({runs_[i], title, title, plot::StopText(*runs_[i]), static_cast<int>(i), false});
   }
   if (pastShown_) {
     int style = static_cast<int>(engine::AllRules.size());
     for (const auto& run : past_) {
       const QString what = Differences(*run, *current_, decimal);
-      list.push_back(
-          {run, QStringLiteral("Прошлый пуск: ") + what, what, StopText(*run), style++, true});
+      list.push_back({run, QStringLiteral("Прошлый пуск: ") + what, what, plot::StopText(*run),
+                      style++, true});
     }
   }
   return list;
-}
-
-QString StopText(const engine::Run& run) {
-  using engine::StopReason;
-  switch (run.stop) {
-    case StopReason::Tolerance:
-      return QStringLiteral("точность достигнута");
-    case StopReason::Range:
-      return QStringLiteral("вне диапазона");
-    case StopReason::Limit:
-      return QStringLiteral("предел числа точек");
-    case StopReason::StoreFull:
-      return QStringLiteral("точек более 100");
-    case StopReason::Stalled:
-      return QStringLiteral("шаг больше не уменьшает U");
-    case StopReason::Hessian:
-      return QStringLiteral("гессиан не положительно определён");
-    case StopReason::InvalidOp:
-    case StopReason::ZeroDivide:
-    case StopReason::Overflow:
-      return QStringLiteral("ошибка: ") + QString::fromStdString(run.faultMessage);
-  }
-  return {};
 }
 
 QString Differences(const engine::Run& past, const engine::Run& current, char decimal) {

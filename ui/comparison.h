@@ -55,8 +55,6 @@ class Comparison {
   bool pastShown_ = false;
 };
 
-// Why a run stopped, as "Итоги" says it: "точность достигнута", ..., "ошибка: <the fault>".
-QString StopText(const engine::Run& run);
 // What a past run's problem has that the current one's has not, "h = 1,5, p = 0,001", or the
 // function's text when the function differs; "те же данные" when nothing differs.
 QString Differences(const engine::Run& past, const engine::Run& current, char decimal);

@@ -2,17 +2,69 @@
 #include "ui/dialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
 
+#include "runtime/picturename.h"
+
 namespace ui {
 
 namespace {
+
+// Qt's own file dialog reads a typed name with a double quote as a list of quoted names
+// ("a.png" "b.png") and saves into the first of them, in its own folder: `x"y.png` would save
+// y.png. Here the name is one file, as typed, quotes and all; the question before replacing a
+// file names that file, in Qt's words.
+class SaveDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  // The file chosen once the dialog is accepted.
+  QString chosen() const {
+    if (!typed_.isEmpty()) return typed_;
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+  }
+
+  void accept() override {
+    // The name field of Qt's own dialog; a native dialog has none and reads names itself.
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit || !edit->isVisible() || !edit->text().contains(u'"')) {
+      typed_.clear();
+      QFileDialog::accept();
+      return;
+    }
+    QString name = edit->text();
+    if (name == u'~' || name.startsWith(QStringLiteral("~/")))
+      name = QDir::homePath() + name.mid(1);
+    const QString path = QDir::cleanPath(QDir(directory()).absoluteFilePath(name));
+    const QFileInfo info(path);
+    if (info.isDir()) {
+      setDirectory(path);
+      edit->clear();
+      return;
+    }
+    if (info.exists() &&
+        QMessageBox::warning(
+            this, windowTitle(),
+            QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+      return;
+    }
+    typed_ = path;
+    QDialog::accept();
+  }
+
+ private:
+  QString typed_;
+};
 
 class MessageBoxes : public Dialogs {
  public:
@@ -27,13 +79,14 @@ class MessageBoxes : public Dialogs {
   }
   QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
                        const QString& filter) override {
-    QFileDialog dialog(owner, caption, suggested, filter);
+    SaveDialog dialog(owner, caption, suggested, filter);
     dialog.setObjectName("SaveFileDialog");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    QString name = dialog.selectedFiles().front();
-    if (QFileInfo(name).suffix().isEmpty())
+    if (dialog.exec() != QDialog::Accepted) return {};
+    QString name = dialog.chosen();
+    if (name.isEmpty()) return {};
+    if (runtime::PictureKindOf(name.toStdString()) == runtime::PictureKind::NoExtension)
       name += dialog.selectedNameFilter().contains("svg") ? ".svg" : ".png";
     return name;
   }
@@ -60,8 +113,6 @@ bool InstallQtTranslations() {
 
 void SetDialogs(Dialogs* dialogs) { current = dialogs ? dialogs : &messageBoxes; }
 
-Dialogs& CurrentDialogs() { return *current; }
-
 void ShowError(QWidget* owner, const QString& text) {
   current->show(owner, BoxKind::Error, QString::fromUtf8(kApplicationTitle), text);
 }
@@ -74,16 +125,18 @@ QString AskPictureFile(QWidget* owner, const QString& caption, const QString& su
   QString name =
       current->saveFileName(owner, caption, suggested, QStringLiteral("PNG (*.png);;SVG (*.svg)"));
   if (name.isEmpty()) return name;
-  const QString suffix = QFileInfo(name).suffix();
-  if (suffix.isEmpty()) return name + ".png";
-  if (suffix.compare("png", Qt::CaseInsensitive) != 0 &&
-      suffix.compare("svg", Qt::CaseInsensitive) != 0) {
-    ShowError(owner, QStringLiteral("Расширение «.%1» не поддерживается: рисунок сохраняется "
-                                    "в PNG (.png) или SVG (.svg).")
-                         .arg(suffix));
-    return {};
+  const std::string bytes = name.toStdString();
+  switch (runtime::PictureKindOf(bytes)) {
+    case runtime::PictureKind::NoExtension:
+      return name + ".png";
+    case runtime::PictureKind::Other:
+      ShowError(owner, QStringLiteral("Расширение «.%1» не поддерживается: рисунок сохраняется "
+                                      "в PNG (.png) или SVG (.svg).")
+                           .arg(QString::fromStdString(std::string(runtime::ExtensionOf(bytes)))));
+      return {};
+    default:
+      return name;
   }
-  return name;
 }
 
 }  // namespace ui

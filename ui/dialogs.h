@@ -36,7 +36,6 @@ bool InstallQtTranslations();
 
 // nullptr brings back the message boxes.
 void SetDialogs(Dialogs* dialogs);
-Dialogs& CurrentDialogs();
 
 // The error box: critical icon, caption kApplicationTitle.
 void ShowError(QWidget* owner, const QString& text);

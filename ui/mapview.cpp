@@ -15,8 +15,7 @@
 #include "plot/maplevels.h"
 #include "plot/path.h"
 #include "plot/style.h"
-#include "plot/ticks.h"
-#include "runtime/conversions.h"
+#include "plot/view.h"
 #include "ui/form1.h"
 
 namespace {
@@ -31,29 +30,6 @@ constexpr double kPaleLevels = 0.45;          // the level lines' opacity behind
 // The level lines are computed over the whole map widened by this share of its span on each
 // side, so that panning and a larger window still find lines.
 constexpr long double kLevelSlack = 0.25L;
-
-plot::DataRect Widened(const plot::DataRect& r, long double share) {
-  using L = long double;
-  const L dx = (L(r.xMax) - r.xMin) * share, dy = (L(r.yMax) - r.yMin) * share;
-  return {plot::Drawable(r.xMin - dx), plot::Drawable(r.xMax + dx), plot::Drawable(r.yMin - dy),
-          plot::Drawable(r.yMax + dy)};
-}
-
-// The run as far as iteration k has made it: points 0 ... k, the leap out of the interval
-// only once the iteration that made it is shown, the first rejected trial once its iteration
-// has been.
-engine::Run PathUpTo(const engine::Run& run, int k) {
-  engine::Run part = run;
-  if (k <= run.last()) {
-    part.points.resize(static_cast<size_t>(k) + 1);
-    part.outside.reset();
-    part.inRange = true;
-  }
-  if (run.iterations.firstRejected && run.RejectedFrom() >= k) {
-    part.iterations.firstRejected.reset();
-  }
-  return part;
-}
 
 }  // namespace
 
@@ -86,10 +62,11 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
   highlight_ = {};
   zoomed_ = false;
   grown_.reset();
-  if (growing_ && run_) grown_ = PathUpTo(*run_, 0);
+  if (growing_ && run_) grown_ = plot::PathUpTo(*run_, 0);
   compared_.clear();
   described_ = nullptr;
   grownCompared_.clear();
+  curveCompared_.clear();
   if (run_) {
     const plot::Run& r = *run_;
     const QRectF area = plotArea(layoutSize());
@@ -101,7 +78,7 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
     } else {
       extent_ = plot::MapExtent(r);
       const double share = 1 + 2 * static_cast<double>(kLevelSlack);
-      levels_ = plot::MapLevels(r, Widened(plot::FitMap(extent_, area), kLevelSlack),
+      levels_ = plot::MapLevels(r, plot::Widened(plot::FitMap(extent_, area), kLevelSlack),
                                 plot::LevelMap::Nodes(area.width() * share),
                                 plot::LevelMap::Nodes(area.height() * share));
       colors_ = plot::ViridisColors(levels_->levels().size());
@@ -127,16 +104,20 @@ void MapView::setCompared(std::vector<ui::ShownRun> runs, const engine::Run* des
 
 void MapView::growCompared() {
   grownCompared_.clear();
-  if (!growing_) return;
-  for (const ui::ShownRun& shown : compared_)
-    grownCompared_.push_back(PathUpTo(*shown.run, iteration_));
+  curveCompared_.clear();
+  for (const ui::ShownRun& shown : compared_) {
+    if (curve_) curveCompared_.push_back(plot::CurveRun(*shown.run));
+    if (!growing_) continue;
+    const engine::Run& whole = curve_ ? curveCompared_.back() : *shown.run;
+    grownCompared_.push_back(plot::PathUpTo(whole, iteration_));
+  }
 }
 
 void MapView::setStep(const plot::ReplayStep& step, int iteration) {
   step_ = step;
   iteration_ = iteration < 0 ? step.k : iteration;
   if (growing_ && run_) {
-    grown_ = PathUpTo(*run_, step_.k);
+    grown_ = plot::PathUpTo(*run_, step_.k);
     growCompared();
     invalidate();
   } else {
@@ -147,7 +128,7 @@ void MapView::setStep(const plot::ReplayStep& step, int iteration) {
 void MapView::setGrowing(bool on) {
   growing_ = on;
   grown_.reset();
-  if (on && run_) grown_ = PathUpTo(*run_, step_.k);
+  if (on && run_) grown_ = plot::PathUpTo(*run_, step_.k);
   growCompared();
   invalidate();
 }
@@ -187,34 +168,7 @@ QSize MapView::layoutSize() const {
 }
 
 plot::DataRect MapView::pathRect() const {
-  if (!run_) return {};
-  std::vector<QPointF> points;
-  for (const plot::RunPoint& p : run_->points) {
-    points.push_back(plot::MapPoint(*run_, p.at.x1, p.at.x2, p.value));
-  }
-  if (run_->outside && run_->varCount > 1)
-    points.emplace_back(run_->outside->x1, run_->outside->x2);
-  using L = long double;
-  L xMin = points.front().x(), xMax = xMin, yMin = points.front().y(), yMax = yMin;
-  for (const QPointF& p : points) {
-    xMin = std::min<L>(xMin, p.x());
-    xMax = std::max<L>(xMax, p.x());
-    yMin = std::min<L>(yMin, p.y());
-    yMax = std::max<L>(yMax, p.y());
-  }
-  // A side without width borrows the other's; a single point gets a small square round it.
-  L w = xMax - xMin, h = yMax - yMin;
-  if (!(w > 0) && !(h > 0)) {
-    w = h = std::max({std::fabs(xMin), std::fabs(yMin), L(1)}) * 1e-3L;
-  } else if (!(w > 0)) {
-    w = h;
-  } else if (!(h > 0)) {
-    h = w;
-  }
-  const L cx = (xMin + xMax) / 2, cy = (yMin + yMax) / 2;
-  const plot::DataRect extent{plot::Drawable(cx - w / 2), plot::Drawable(cx + w / 2),
-                              plot::Drawable(cy - h / 2), plot::Drawable(cy + h / 2)};
-  return plot::FitMap(extent, plotArea(layoutSize()));
+  return run_ ? plot::PathRect(*run_, plotArea(layoutSize())) : plot::DataRect{};
 }
 
 void MapView::showPath() {
@@ -270,8 +224,7 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
   if (hasLegend(size) && !compared_.empty()) {
     const double left = frame.area.right() + 14;
     const std::vector<plot::RunView> views = comparedViews();
-    plot::PaintRunsLegend(painter, views, left, frame.area.top(), size.width() - left - 8,
-                          form1::DecimalSeparator);
+    plot::PaintRunsLegend(painter, views, left, frame.area.top(), size.width() - left - 8);
   } else if (hasLegend(size) && levels_) {
     const double left = frame.area.right() + 14;
     plot::PaintMapLegend(painter, r, left, frame.area.top(), size.width() - left - 8,
@@ -286,7 +239,7 @@ void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,
                           std::vector<QRectF>* labels) const {
   if (!run_) return;
   if (!compared_.empty()) {
-    // Every other run's point of the iteration shown, ringed in its style.
+    // Every other run's point of the iteration shown, marked in its style.
     painter.save();
     painter.setClipRect(frame.area);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -297,8 +250,8 @@ void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,
       const plot::RunPoint& p =
           view.run->points[static_cast<size_t>(std::min(iteration_, view.run->last()))];
       const QPointF data = plot::MapPoint(*view.run, p.at.x1, p.at.x2, p.value);
-      const QPointF at = frame.ToPixel(data.x(), data.y());
-      plot::PaintRunMarker(painter, at, view.shape, view.color, view.faded, kComparedMark);
+      plot::PaintRunMarker(painter, frame.ToPixel(data.x(), data.y()), view.shape, view.color,
+                           view.faded, kComparedMark);
     }
     painter.restore();
   }
@@ -347,33 +300,11 @@ void MapView::paintPicture(QPainter& painter, QSize size) const {
 
 int MapView::pointAt(QPointF pixel) const {
   if (!run_) return -1;
-  const plot::Frame frame = frameFor(layoutSize());
-  if (!frame.area.contains(pixel / scale_)) return -1;
-  int nearest = -1;
-  double best = kPointReach;
-  for (int k = 0; k <= run_->last(); ++k) {
-    const plot::RunPoint& p = run_->points[k];
-    const QPointF data = plot::MapPoint(*run_, p.at.x1, p.at.x2, p.value);
-    const auto seen = frame.Clip(data, data, 0.5);
-    if (!seen) continue;
-    const double distance = QLineF(seen->p1() * scale_, pixel).length();
-    if (distance <= best) {  // the later of two points at one pixel: the one drawn on top
-      best = distance;
-      nearest = k;
-    }
-  }
-  return nearest;
+  return plot::PointAt(*run_, frameFor(layoutSize()), pixel / scale_, kPointReach / scale_);
 }
 
 QString MapView::pointTip(int k) const {
-  if (!run_ || k < 0 || k > run_->last()) return {};
-  const plot::RunPoint& p = run_->points[k];
-  const auto number = [](double v) {
-    return QString::fromStdString(runtime::FloatToStr(v, form1::DecimalSeparator));
-  };
-  QString text = QStringLiteral("точка %1: x1 = %2").arg(k).arg(number(p.at.x1));
-  if (run_->varCount > 1) text += QStringLiteral(", x2 = %1").arg(number(p.at.x2));
-  return text + QStringLiteral(", U = %1").arg(number(p.value));
+  return run_ ? plot::PointTip(*run_, k, form1::DecimalSeparator) : QString();
 }
 
 void MapView::paintEvent(QPaintEvent*) {

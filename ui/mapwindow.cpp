@@ -19,10 +19,9 @@
 #include <QToolButton>
 
 #include "engine/run.h"
+#include "plot/mapheader.h"
 #include "plot/picturefile.h"
 #include "plot/replay.h"
-#include "plot/style.h"
-#include "plot/title.h"
 #include "runtime/conversions.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
@@ -65,15 +64,7 @@ QToolButton* StepButton(QWidget* parent, QStyle::StandardPixmap icon, const char
   return button;
 }
 
-// The description of an iteration under the title of a saved map.
-constexpr int kDetailFont = 13;
-constexpr double kTitleMargin = 16;
 constexpr double kLargestTextScale = 2.5;
-// The saved map's header: the run's title block, then the iteration's two lines, wrapped to
-// the picture's width.
-constexpr double kDescriptionTop = 64;
-
-QString Description(const plot::ReplayStep& step) { return step.text + '\n' + step.detail; }
 
 }  // namespace
 
@@ -140,25 +131,51 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   setAccessibleName(QString::fromUtf8(kTitle));
   setAccessibleDescription(objectName());
 
+  auto* layout = new QVBoxLayout(this);
+  buildMapArea(layout);
+  layout->addLayout(buildStepRow());
+  buildIterationText(layout);
+  layout->addLayout(buildViewRow());
+  setTabOrders();
+  connectControls();
+  // The replay's keys reach the window from whichever of its widgets has the focus.
+  qApp->installEventFilter(this);
+
+  // The map keeps the room it had before the tabs stood over it.
+  resize(720, 600 + tabs_->tabBar()->sizeHint().height());
+  showRun(nullptr);
+}
+
+// The tabs "Карта" (the map, or in its place the message why there is none) and "Сходимость",
+// with "Сравнить правила" in their corner; the panel "Сравнение" beside them, the table
+// "Итоги" under them, both shown while comparing.
+void MapWindow::buildMapArea(QVBoxLayout* layout) {
   view_ = Named(new MapView(this), "MapView", QStringLiteral("Карта"));
   message_ = TextLabel(this, "MapMessage", QStringLiteral("Сообщение карты"));
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);
   message_->setMinimumSize(240, 180);
   message_->hide();
-  text_ = TextLabel(this, "IterationText", QStringLiteral("Описание итерации"));
-  text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  text_->setWordWrap(true);  // a long text never widens the window
-  text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  text_->setMinimumWidth(160);
-  text_->installEventFilter(this);  // its height follows its width
-  textPointSize_ = text_->font().pointSizeF();
-  gradients_ = TextLabel(this, "GradientText", QStringLiteral("Точный и разностный градиент"));
-  gradients_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  gradients_->setWordWrap(true);
-  gradients_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  gradients_->setMinimumWidth(160);
+  compare_ = new MapCompare(this, view_);
+  auto* mapPage = new QWidget(this);
+  auto* mapLayout = new QVBoxLayout(mapPage);
+  mapLayout->setContentsMargins(0, 0, 0, 0);
+  mapLayout->addWidget(view_, 1);
+  mapLayout->addWidget(message_, 1);
+  tabs_ = Named(new QTabWidget(this), "MapTabs", QStringLiteral("Карта и сходимость"));
+  tabs_->addTab(mapPage, QStringLiteral("Карта"));
+  tabs_->addTab(compare_->chart(), QStringLiteral("Сходимость"));
+  tabs_->setTabToolTip(1, QStringLiteral("U(X_k) − U* и |∇| по итерациям, на логарифмической оси"));
+  tabs_->setCornerWidget(compare_->toggle(), Qt::TopRightCorner);
+  auto* top = new QHBoxLayout;
+  top->addWidget(tabs_, 1);
+  top->addWidget(compare_->panel());
+  layout->addLayout(top, 1);
+  layout->addWidget(compare_->table());
+}
 
+// The replay's controls: first, previous, the slider, next, last, play and its speed.
+QHBoxLayout* MapWindow::buildStepRow() {
   slider_ = Named(new QSlider(Qt::Horizontal, this), "IterationSlider", QStringLiteral("Итерация"));
   slider_->setRange(0, 0);
   slider_->setPageStep(1);
@@ -183,6 +200,37 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
             .arg(QString::fromStdString(runtime::FloatToStr(perSecond, form1::DecimalSeparator))),
         perSecond);
   }
+  auto* steps = new QHBoxLayout;
+  steps->addWidget(first_);
+  steps->addWidget(previous_);
+  steps->addWidget(slider_, 1);
+  steps->addWidget(next_);
+  steps->addWidget(last_);
+  steps->addWidget(play_);
+  steps->addWidget(speed_);
+  return steps;
+}
+
+// The iteration's description and, under it, its gradients.
+void MapWindow::buildIterationText(QVBoxLayout* layout) {
+  text_ = TextLabel(this, "IterationText", QStringLiteral("Описание итерации"));
+  text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  text_->setWordWrap(true);  // a long text never widens the window
+  text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  text_->setMinimumWidth(160);
+  text_->installEventFilter(this);  // its height follows its width
+  textPointSize_ = text_->font().pointSizeF();
+  gradients_ = TextLabel(this, "GradientText", QStringLiteral("Точный и разностный градиент"));
+  gradients_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  gradients_->setWordWrap(true);
+  gradients_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  gradients_->setMinimumWidth(160);
+  layout->addWidget(text_);
+  layout->addWidget(gradients_);
+}
+
+// The view's tools under the text: the whole map, the path, the growing path; saving.
+QHBoxLayout* MapWindow::buildViewRow() {
   reset_ = Named(new QPushButton(QStringLiteral("Вся карта"), this), "ResetView",
                  QStringLiteral("Вся карта"));
   path_ =
@@ -193,57 +241,24 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   growing_->setToolTip(QStringLiteral("Рисовать путь только до показанной итерации"));
   save_ = Named(new QPushButton(QStringLiteral("Сохранить…"), this), "SaveMap",
                 QStringLiteral("Сохранить карту"));
-
-  auto* steps = new QHBoxLayout;
-  steps->addWidget(first_);
-  steps->addWidget(previous_);
-  steps->addWidget(slider_, 1);
-  steps->addWidget(next_);
-  steps->addWidget(last_);
-  steps->addWidget(play_);
-  steps->addWidget(speed_);
-  compare_ = new MapCompare(this, view_);
   auto* below = new QHBoxLayout;
   below->addWidget(reset_);
   below->addWidget(path_);
   below->addWidget(growing_);
   below->addStretch(1);
   below->addWidget(save_);
-  auto* mapPage = new QWidget(this);
-  auto* mapLayout = new QVBoxLayout(mapPage);
-  mapLayout->setContentsMargins(0, 0, 0, 0);
-  mapLayout->addWidget(view_, 1);
-  mapLayout->addWidget(message_, 1);
-  tabs_ = Named(new QTabWidget(this), "MapTabs", QStringLiteral("Карта и сходимость"));
-  tabs_->addTab(mapPage, QStringLiteral("Карта"));
-  tabs_->addTab(compare_->chart(), QStringLiteral("Сходимость"));
-  tabs_->setTabToolTip(1, QStringLiteral("U(X_k) − U* и |∇| по итерациям, на логарифмической оси"));
-  tabs_->setCornerWidget(compare_->toggle(), Qt::TopRightCorner);
-  auto* top = new QHBoxLayout;
-  top->addWidget(tabs_, 1);
-  top->addWidget(compare_->panel());
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top, 1);
-  layout->addWidget(compare_->table());
-  layout->addLayout(steps);
-  layout->addWidget(text_);
-  layout->addWidget(gradients_);
-  layout->addLayout(below);
+  return below;
+}
 
-  // The view first, then the replay's controls in the order they stand.
-  setTabOrder(view_, first_);
-  setTabOrder(first_, previous_);
-  setTabOrder(previous_, slider_);
-  setTabOrder(slider_, next_);
-  setTabOrder(next_, last_);
-  setTabOrder(last_, play_);
-  setTabOrder(play_, speed_);
-  setTabOrder(speed_, reset_);
-  setTabOrder(reset_, path_);
-  setTabOrder(path_, growing_);
-  setTabOrder(growing_, compare_->toggle());
-  setTabOrder(compare_->toggle(), save_);
+// The view first, then the controls in the order they stand.
+void MapWindow::setTabOrders() {
+  QWidget* const order[] = {view_, first_, previous_, slider_, next_,    last_,
+                            play_, speed_, reset_,    path_,   growing_, compare_->toggle(),
+                            save_};
+  for (size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
+}
 
+void MapWindow::connectControls() {
   const auto guarded = [this](auto f) { return [this, f] { ui::Guard(this, f); }; };
   connect(slider_, &QSlider::valueChanged, this, [this](int k) { showIteration(k); });
   connect(first_, &QToolButton::clicked, this, guarded([this] { setIteration(0); }));
@@ -270,12 +285,6 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     else
       setIteration(iteration() + 1);
   });
-  // The replay's keys reach the window from whichever of its widgets has the focus.
-  qApp->installEventFilter(this);
-
-  // The map keeps the room it had before the tabs stood over it.
-  resize(720, 600 + tabs_->tabBar()->sizeHint().height());
-  showRun(nullptr);
 }
 
 MapWindow::~MapWindow() = default;
@@ -422,7 +431,7 @@ void MapWindow::showIteration(int k) {
   if (view_->run()) {
     const plot::ReplayStep step = plot::ReplayStep::Of(described(), k, form1::DecimalSeparator);
     view_->setStep(step, k);
-    text_->setText(Description(step));
+    text_->setText(plot::StepDescription(step));
     gradients_->setText(step.gradients);
   } else {
     view_->setStep(plot::ReplayStep{});
@@ -447,7 +456,7 @@ void MapWindow::fitIterationText(int width) {
   if (view_->run() && width > 0) {
     for (int k = 0; k <= iterationCount(); ++k) {
       const plot::ReplayStep step = plot::ReplayStep::Of(described(), k, form1::DecimalSeparator);
-      height = std::max(height, needs(Description(step)));
+      height = std::max(height, needs(plot::StepDescription(step)));
       gradientsHeight = std::max(gradientsHeight, needs(step.gradients));
     }
   }
@@ -478,38 +487,28 @@ void MapWindow::updateControls() {
   save_->setEnabled(drawn);
 }
 
-double MapWindow::headerHeight(int width) const {
-  if (!view_->run()) return 0;
-  const QFontMetricsF metrics(plot::PictureFont(kDetailFont));
-  const QRectF lines = metrics.boundingRect(
-      QRectF(0, 0, std::max(1.0, width - 2 * kTitleMargin), 1e6), Qt::TextWordWrap,
-      Description(plot::ReplayStep::Of(described(), iteration(), form1::DecimalSeparator)));
-  return std::ceil(std::max(80.0, kDescriptionTop + lines.height() + 8));
+plot::ReplayStep MapWindow::shownStep() const {
+  return plot::ReplayStep::Of(described(), iteration(), form1::DecimalSeparator);
 }
 
-// The saved picture is what the view shows, at its scale: the header and the view's picture
-// of layoutSize(), scaled up as the view scales its own.
+// The saved picture is what the view shows, at its scale: the header (plot/mapheader.h) and
+// the view's picture of layoutSize(), scaled up as the view scales its own.
 QSize MapWindow::pictureSize() const {
   const QSize map = view_->layoutSize();
+  const double header = view_->run() ? plot::MapHeaderHeight(shownStep(), map.width()) : 0.0;
   const double scale = view_->textScale();
-  return {qRound(map.width() * scale), qRound((map.height() + headerHeight(map.width())) * scale)};
+  return {qRound(map.width() * scale), qRound((map.height() + header) * scale)};
 }
 
 void MapWindow::paintSavedPicture(QPainter& painter, QSize size) const {
   if (!view_->run()) return;
   const double scale = view_->textScale();
   const QSize layout(qRound(size.width() / scale), qRound(size.height() / scale));
-  const plot::ReplayStep step =
-      plot::ReplayStep::Of(described(), iteration(), form1::DecimalSeparator);
-  const double header = headerHeight(layout.width());
+  const plot::ReplayStep step = shownStep();
+  const double header = plot::MapHeaderHeight(step, layout.width());
   painter.save();
   painter.scale(scale, scale);
-  plot::PaintTitle(painter, *run_, layout, {}, form1::DecimalSeparator);
-  painter.setFont(plot::PictureFont(kDetailFont));
-  painter.setPen(plot::kSecondary);
-  painter.drawText(QRectF(kTitleMargin, kDescriptionTop, layout.width() - 2 * kTitleMargin,
-                          header - kDescriptionTop),
-                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Description(step));
+  plot::PaintMapHeader(painter, *run_, step, layout.width(), form1::DecimalSeparator);
   painter.translate(0, header);
   view_->paintPicture(painter, QSize(layout.width(), layout.height() - static_cast<int>(header)));
   painter.restore();

@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+#include "plot/replay.h"
+
 namespace engine {
 struct Run;
 }
@@ -25,11 +27,13 @@ class MapCompare;
 class MapView;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace ui {
 
@@ -108,14 +112,22 @@ class MapWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The window's parts, built top to bottom: a new part is a new function and a line in the
+  // constructor.
+  void buildMapArea(QVBoxLayout* layout);
+  QHBoxLayout* buildStepRow();
+  void buildIterationText(QVBoxLayout* layout);
+  QHBoxLayout* buildViewRow();
+  void setTabOrders();
+  void connectControls();
   bool replayKey(QKeyEvent* event);
   void placeBesideOwner();
   void showIteration(int k);
   void setMessage(const QString& text);
   void updateControls();
   void fitIterationText();
-  void fitIterationText(int width);  // the labels' width inside their margins
-  double headerHeight(int width) const;
+  void fitIterationText(int width);    // the labels' width inside their margins
+  plot::ReplayStep shownStep() const;  // of the iteration shown
   // The run the iteration's lines describe: the one chosen in "Итоги", else the run's own.
   const engine::Run& described() const;
   void compareChanged();

@@ -18,17 +18,8 @@
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result RunCli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = cli::Run(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using clitest::Result;
+using clitest::RunCli;
 
 using clitest::Fields;
 using clitest::Lines;

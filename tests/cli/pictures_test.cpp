@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The run's pictures: what the SVG holds is read back and mapped through the plot's frame to
 // the engine's numbers; the PNG is looked at pixel by pixel; failures leave nothing behind.
-// They go through the writer that the picture module ships.
+// They go through the picture module that the program ships, loaded as the program loads it.
 #include "cli/pictures.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -26,10 +27,15 @@
 #include <vector>
 
 #include "cli/companion.h"
+#include "cli/picture_loader.h"
+#include "cli/picture_module.h"
 #include "engine/descent.h"
 #include "engine/functions.h"
+#include "engine/rules.h"
 #include "engine/run.h"
+#include "plot/compare.h"
 #include "plot/run.h"
+#include "tests/default_problem.h"
 
 namespace {
 
@@ -70,7 +76,8 @@ struct Outcome {
 
 Outcome RunWithPictures(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int status = cli::Run(args, out, err, cli::pictures::WritePictures);
+  static const cli::PictureWriter shipped = cli::ModulePictureWriter({PICTURE_MODULE});
+  const int status = cli::Run(args, out, err, shipped);
   return {status, out.str(), err.str()};
 }
 
@@ -729,5 +736,73 @@ const FailureCase kFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Paths, PictureFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// --compare with --map and --values: every run in one picture, each in its own colour, and
+// named in the legend by its rule's title.
+TEST(ComparePictures, DrawEveryRunWithItsLegend) {
+  TempDir dir;
+  const Outcome run = RunWithPictures({"--function", "2", "--step", "1.5", "--compare", "all",
+                                       "--map", dir / "map.svg", "--values", dir / "values.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* file : {"map.svg", "values.svg"}) {
+    const Svg svg = ReadSvg(dir / file);
+    for (std::size_t i = 0; i < engine::AllRules.size(); ++i) {
+      EXPECT_TRUE(HasText(svg, QString::fromUtf8(engine::RuleTitle(engine::AllRules[i]))))
+          << file << ": " << engine::RuleName(engine::AllRules[i]);
+      const QString colour = plot::RuleColor(static_cast<int>(i)).name();
+      EXPECT_TRUE(svg.strokes.count(colour)) << file << ": " << colour.toStdString();
+    }
+  }
+}
+
+// The palette and the markers tell seven runs apart, in colour and in grey.
+TEST(ComparePictures, SevenRunsHaveDistinctColoursShapesAndGreys) {
+  std::set<QRgb> colours;
+  std::set<int> shapes;
+  for (int i = 0; i < 7; ++i) {
+    colours.insert(plot::RuleColor(i).rgb());
+    shapes.insert(plot::RuleShape(i));
+  }
+  EXPECT_EQ(colours.size(), 7u);
+  EXPECT_EQ(shapes.size(), 7u);
+  EXPECT_EQ(plot::RuleColor(0), QColor(0x00, 0x72, 0xb2)) << "Okabe–Ito blue first";
+}
+
+}  // namespace
+
+namespace {
+
+// The module reads the runs' C++ records only from a program of its own build.
+TEST(PictureModule, RefusesARequestOfAnotherBuild) {
+  void* module = ::dlopen(PICTURE_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << ::dlerror();
+  const auto write =
+      reinterpret_cast<MinimizerPicturesWrite>(::dlsym(module, MINIMIZER_PICTURES_ENTRY));
+  ASSERT_NE(write, nullptr);
+  TempDir dir;
+  const std::string path = dir / "map.svg";
+  const engine::Run run = engine::Descend(testing_problem::DefaultProblem(2));
+  char message[256];
+  const auto write_ = [&](const char* build, std::size_t count) {
+    const MinimizerPictureRequest request{.build = build,
+                                          .runs = &run,
+                                          .run_count = count,
+                                          .map_path = path.c_str(),
+                                          .values_path = nullptr};
+    return write(&request, message, sizeof message);
+  };
+  for (const char* build : {"", "0123", static_cast<const char*>(nullptr)}) {
+    EXPECT_EQ(write_(build, 1), 2);
+    EXPECT_STREQ(message, "the picture module does not match this program");
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_EQ(write_(MINIMIZER_BUILD_ID, 0), 2) << "no run";
+  EXPECT_EQ(write_(MINIMIZER_BUILD_ID, 1), 0) << message;
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
 
 }  // namespace

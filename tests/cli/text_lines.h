@@ -1,13 +1,27 @@
 // SPDX-License-Identifier: MIT
-// The companion's output taken apart for the tests: its lines, and the fields of a CSV line (a
-// trailing comma ends in an empty field).
+// The companion run in the tests' own process, and its output taken apart: its lines, and the
+// fields of a CSV line (a trailing comma ends in an empty field).
 #pragma once
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/companion.h"
+
 namespace clitest {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+inline Result RunCli(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = cli::Run(args, out, err);
+  return {status, out.str(), err.str()};
+}
 
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

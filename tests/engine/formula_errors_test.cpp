@@ -86,6 +86,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"control_character", std::string("x1\0", 3), 3, "недопустимый символ U+0000."},
         BadCase{"not_utf8", "x1+\xff", 4, "недопустимый символ (текст не в UTF-8)."},
         BadCase{"number_beyond_range", "1e5000*x1", 1, "число «1e5000» вне допустимого диапазона."},
+        BadCase{"long_number_beyond_range_quoted_short", std::string(9990, '9') + "*x1", 1,
+                "число «99999999999999999999…99999999» вне допустимого диапазона."},
+        // Ill-formed UTF-8 of every kind, overlong forms of ASCII signs included.
+        BadCase{"overlong_slash",
+                "x1\xc0\xaf"
+                "2",
+                3, "недопустимый символ (текст не в UTF-8)."},
+        BadCase{"overlong_star",
+                "x1\xc0\xaa"
+                "2",
+                3, "недопустимый символ (текст не в UTF-8)."},
+        BadCase{"overlong_three_bytes",
+                "x1\xe0\x80\xaf"
+                "2",
+                3, "недопустимый символ (текст не в UTF-8)."},
+        BadCase{"overlong_four_bytes",
+                "x1\xf0\x80\x80\xaf"
+                "2",
+                3, "недопустимый символ (текст не в UTF-8)."},
+        BadCase{"surrogate", "x1\xed\xa0\x80", 3, "недопустимый символ (текст не в UTF-8)."},
+        BadCase{"truncated_sequence", "x1+\xd1", 4, "недопустимый символ (текст не в UTF-8)."},
+        // Invisible and combining characters by their codes.
+        BadCase{"zero_width_space", "x1\u200B+x2", 3, "недопустимый символ U+200B."},
+        BadCase{"right_to_left_mark", "x1+\u200Fx2", 4, "недопустимый символ U+200F."},
+        BadCase{"right_to_left_override", "\u202Ex1+x2", 1, "недопустимый символ U+202E."},
+        BadCase{"byte_order_mark", "\uFEFFx1", 1, "недопустимый символ U+FEFF."},
+        BadCase{"em_space", "x1\u2003+x2", 3, "недопустимый символ U+2003."},
+        BadCase{"combining_acute", "x1\u0301+x2", 3, "недопустимый символ U+0301."},
+        BadCase{"soft_hyphen", "x1\u00AD+x2", 3, "недопустимый символ U+00AD."},
+        BadCase{"delete", "x1\x7f", 3, "недопустимый символ U+007F."},
         BadCase{"point_without_digits", "2.*x1", 3, "после «.» ожидается цифра."},
         // A decimal comma where the separator is '.': never read as another number.
         BadCase{"comma_fraction_with_point", "0,5*x1", 2,
@@ -100,6 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"point_fraction_with_comma", "0.5*x1", 2,
                 "десятичный разделитель — «,»: пишите, например, 0,5.", ','},
         BadCase{"comma_without_digits", "x1+2, 5", 5, "после «,» ожидается цифра.", ','},
+        BadCase{"comma_after_an_argument", "min(x1,0.5)", 7,
+                "«,» — десятичная запятая: аргументы min и max разделяйте «;».", ','},
+        BadCase{"comma_after_a_variable", "x1,5", 3,
+                "«,» — десятичная запятая: она стоит только в числе, например 0,5.", ','},
+        BadCase{"comma_after_a_parenthesis", "sin(x1),5", 8,
+                "«,» — десятичная запятая: она стоит только в числе, например 0,5.", ','},
+        BadCase{"comma_fraction_as_a_third_argument", "min(x1;0,5)", 9,
+                "«min» принимает два аргумента через «;» или «,»; десятичный разделитель — «.»."},
         // Positions count characters, not bytes.
         BadCase{"position_after_multibyte_signs", "x1×x2−ф", 7,
                 "«ф» — русская буква: имена в формуле пишутся латиницей (x1, x2)."},
@@ -117,23 +155,24 @@ INSTANTIATE_TEST_SUITE_P(
                   return s;
                 }(),
                 10001, "формула длиннее 10000 символов."},
-        BadCase{"parentheses_201_deep", std::string(201, '(') + "x1" + std::string(201, ')'), 202,
+        // The depth error names the token that opens the 201st level.
+        BadCase{"parentheses_201_deep", std::string(201, '(') + "x1" + std::string(201, ')'), 201,
                 "вложенность глубже 200 уровней."},
-        BadCase{"signs_201_deep", std::string(10000, '-'), 202, "вложенность глубже 200 уровней."},
+        BadCase{"signs_201_deep", std::string(10000, '-'), 201, "вложенность глубже 200 уровней."},
         BadCase{"calls_201_deep",
                 [] {
                   std::string s;
                   for (int i = 0; i < 201; ++i) s += "sin(";
                   return s + "x1" + std::string(201, ')');
                 }(),
-                805, "вложенность глубже 200 уровней."},
+                804, "вложенность глубже 200 уровней."},
         BadCase{"exponents_201_deep",
                 [] {
                   std::string s;
                   for (int i = 0; i < 201; ++i) s += "x1^";
                   return s + "x1";
                 }(),
-                604, "вложенность глубже 200 уровней."}),
+                603, "вложенность глубже 200 уровней."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormulaBounds, TheLongestAndDeepestFormulasAreRead) {

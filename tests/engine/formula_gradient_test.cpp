@@ -89,7 +89,43 @@ INSTANTIATE_TEST_SUITE_P(
                     GradientCase{"max_leads_by_the_larger", "max(x1; x2)", 1, 2, 0, 1},
                     GradientCase{"min_leads_by_the_smaller", "min(x1; x2^2)", 1, 2, 1, 0},
                     GradientCase{"negation", "-x1^2", 3, 0, -6, 0},
+                    GradientCase{"max_of_identical_arguments", "max(x1; x1)", 1, 0, 1, 0},
+                    GradientCase{"min_of_identical_arguments", "min(x2^2; x2^2)+x1", 1, 3, 1, 6},
                     GradientCase{"one_variable_has_no_d2", "x1^2", 3, 5, 6, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Derivatives far below 1, or of functions near their poles, to their last digits: the forms
+// that cancel (1 - tanh^2, 1 - x^2) lose them.
+struct PreciseCase {
+  const char* name;
+  const char* text;
+  double x1;
+  long double d1;  // to 20 digits
+};
+
+void PrintTo(const PreciseCase& c, std::ostream* os) { *os << c.name; }
+
+class PreciseGradients : public testing::TestWithParam<PreciseCase> {};
+
+TEST_P(PreciseGradients, KeepTheirDigits) {
+  const PreciseCase& c = GetParam();
+  const std::optional<Gradient> g = Formula(c.text, '.').ExactGradient({c.x1, 0.5, 0, 0, 0});
+  ASSERT_TRUE(g.has_value()) << c.text;
+  EXPECT_LE(std::fabs((*g)[0] - c.d1), 4e-16L * std::fabs(c.d1))
+      << c.text << ": " << (*g)[0] << " against " << static_cast<double>(c.d1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoCancellation, PreciseGradients,
+    testing::Values(PreciseCase{"tanh_at_20", "tanh(x1)+x2", 20, 1.6993417021166355837e-17L},
+                    PreciseCase{"tanh_at_25", "tanh(x1)+x2", 25, 7.7149993918556711321e-22L},
+                    PreciseCase{"tanh_at_minus_30", "tanh(x1)", -30, 3.5026043050786081354e-26L},
+                    PreciseCase{"tanh_at_100", "tanh(x1)", 100, 5.5355861069469501226e-87L},
+                    PreciseCase{"tanh_beyond_exp_range", "tanh(x1)", 12000, 0},
+                    PreciseCase{"asin_near_1", "asin(x1)", 0.9999999999, 70710.675195108830430L},
+                    PreciseCase{"acos_near_1", "acos(x1)", 0.9999999999, -70710.675195108830430L},
+                    PreciseCase{"asin_near_minus_1", "asin(x1)", -0.9999999999,
+                                70710.675195108830430L}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UndefinedCase {

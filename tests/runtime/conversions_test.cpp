@@ -48,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"exponent_500_is_read", "1e500", ',', 1e500L},
         ReadCase{"leading_zeros_in_exponent", "1e0005", ',', 1e5L},
         ReadCase{"extended_precision", "0,1", ',', 0.1L},
-        ReadCase{"tiny_underflows_quietly", "1e-499", ',', 1e-499L}),
+        ReadCase{"tiny_underflows_quietly", "1e-499", ',', 1e-499L},
+        ReadCase{"below_the_extended_range_is_zero", "1e-5000", ',', 0.0L},
+        ReadCase{"long_negative_exponent_is_zero", "2e-123456789012", ',', 0.0L}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {

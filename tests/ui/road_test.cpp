@@ -628,9 +628,9 @@ void RoadTest::compareRules() {
     return table->model()->index(row, column).data().toString();
   };
   const QStringList iterations{"8", "1", "4", "1", "1", "1", "1"};
-  const QStringList stops{"точность достигнута", "вне диапазона", "точность достигнута",
-                          "точность достигнута", "вне диапазона", "точность достигнута",
-                          "точность достигнута"};
+  const QStringList stops{"минимум", "следующая точка вне диапазона", "минимум",
+                          "минимум", "следующая точка вне диапазона", "минимум",
+                          "минимум"};
   for (int row = 0; row < 7; ++row) {
     QCOMPARE(cell(row, 0), QString::fromUtf8(engine::RuleTitle(engine::AllRules[row])));
     QCOMPARE(cell(row, 1), iterations[row]);
@@ -692,9 +692,9 @@ void RoadTest::compareRosenbrock() {
   };
   const QStringList iterations{"100", "100", "100", "22", "100", "100", "5"};
   for (int row = 0; row < 7; ++row) QCOMPARE(cell(row, 1), iterations[row]);
-  QCOMPARE(cell(0, 4), QStringLiteral("точек более 100"));
+  QCOMPARE(cell(0, 4), QStringLiteral("хранилище заполнено"));
   QCOMPARE(cell(3, 4), QStringLiteral("шаг больше не уменьшает U"));
-  QCOMPARE(cell(6, 4), QStringLiteral("точность достигнута"));
+  QCOMPARE(cell(6, 4), QStringLiteral("минимум"));
   QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
   shot("01-seven-rules");
   shotAlone(map, "compare-rosenbrock");

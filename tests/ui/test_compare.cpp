@@ -211,7 +211,7 @@ class TestCompare : public QObject {
     QCOMPARE(Cell(table, 0, 1), QString::number(run.cost.iterations));
     QCOMPARE(Cell(table, 0, 2), QString::number(run.cost.evaluations));
     QCOMPARE(Cell(table, 0, 3), QString::number(run.cost.halvings));
-    QCOMPARE(Cell(table, 0, 4), QStringLiteral("точность достигнута"));
+    QCOMPARE(Cell(table, 0, 4), QStringLiteral("минимум"));
     // Six significant digits in a cell; every digit in its tooltip and in a copy.
     QCOMPARE(Cell(table, 0, 5), QStringLiteral("-0,00195312"));
     QCOMPARE(Cell(table, 0, 6), QStringLiteral("-0,00195312"));
@@ -228,33 +228,6 @@ class TestCompare : public QObject {
     QVERIFY(!Cell(table, 0, 8).contains('.'));
   }
 
-  // Why a run stopped, in Russian; a fault names itself.
-  void stopTexts_data() {
-    QTest::addColumn<int>("stop");
-    QTest::addColumn<QString>("text");
-    using engine::StopReason;
-    QTest::newRow("tolerance") << int(StopReason::Tolerance) << "точность достигнута";
-    QTest::newRow("range") << int(StopReason::Range) << "вне диапазона";
-    QTest::newRow("limit") << int(StopReason::Limit) << "предел числа точек";
-    QTest::newRow("store full") << int(StopReason::StoreFull) << "точек более 100";
-    QTest::newRow("stalled") << int(StopReason::Stalled) << "шаг больше не уменьшает U";
-    QTest::newRow("hessian") << int(StopReason::Hessian) << "гессиан не положительно определён";
-    QTest::newRow("overflow") << int(StopReason::Overflow) << "ошибка: Floating point overflow";
-    QTest::newRow("invalid") << int(StopReason::InvalidOp)
-                             << "ошибка: Invalid floating point operation";
-  }
-  void stopTexts() {
-    QFETCH(int, stop);
-    QFETCH(QString, text);
-    engine::Run run;
-    run.points.resize(1);
-    run.stop = static_cast<engine::StopReason>(stop);
-    if (run.stop == engine::StopReason::Overflow) run.faultMessage = "Floating point overflow";
-    if (run.stop == engine::StopReason::InvalidOp)
-      run.faultMessage = "Invalid floating point operation";
-    QCOMPARE(ui::StopText(run), text);
-  }
-
   // Sorting by a column sorts by its numbers, not their texts; the rows copy as tab-separated
   // text, the header first, from Ctrl+C and from the context menu's action.
   void sortAndCopy() {
@@ -264,9 +237,10 @@ class TestCompare : public QObject {
       r->cost.iterations = iterations;
       return std::shared_ptr<const engine::Run>(r);
     };
-    const std::vector<ui::ShownRun> rows{{run(9, 2), "A", "A", "точность достигнута", 0, false},
-                                         {run(10, -1), "B", "B", "вне диапазона", 1, false},
-                                         {run(100, 0.5), "C", "C", "точек более 100", 2, false}};
+    const std::vector<ui::ShownRun> rows{
+        {run(9, 2), "A", "A", "минимум", 0, false},
+        {run(10, -1), "B", "B", "следующая точка вне диапазона", 1, false},
+        {run(100, 0.5), "C", "C", "хранилище заполнено", 2, false}};
     SummaryTable table;
     table.setRuns(rows, ',', -1);
     table.show();
@@ -283,7 +257,7 @@ class TestCompare : public QObject {
     const QStringList all = table.copyText().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(all.size(), 4);
     QCOMPARE(all[0], SummaryTable::Headers().join('\t'));
-    QCOMPARE(all[1], QStringLiteral("B\t10\t0\t0\tвне диапазона\t-1\t0\t1\t0"));
+    QCOMPARE(all[1], QStringLiteral("B\t10\t0\t0\tследующая точка вне диапазона\t-1\t0\t1\t0"));
     table.chooseRun(2);  // "C", the last row as sorted by x1
     const QStringList chosen = table.copyText().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(chosen.size(), 2);
@@ -387,15 +361,14 @@ class TestCompare : public QObject {
     for (const engine::Rule rule : engine::AllRules) {
       if (rule != engine::Rule::Halving) Check(compare->panel(), rule);
     }
-    QCOMPARE(Column(compare->table(), 4)[0], QStringLiteral("точность достигнута"));
+    QCOMPARE(Column(compare->table(), 4)[0], QStringLiteral("минимум"));
     for (const engine::Rule rule : {engine::Rule::Fixed, engine::Rule::HeavyBall}) {
       const int row = static_cast<int>(ShownOf(compare, rule) - compare->shown().data());
-      QCOMPARE(Cell(compare->table(), row, 4), QStringLiteral("ошибка: Floating point overflow"));
+      QCOMPARE(Cell(compare->table(), row, 4), QStringLiteral("Floating point overflow"));
       QVERIFY(compare->shown()[size_t(row)].run->last() >= 1);  // the points before it stay
     }
     QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{});
     QCOMPARE(map->message(), QString());  // the map still draws
-
   }
 
   // The squares with h = 0,01 fill the store: "Пуск" warns once, as ever; the other rules that
@@ -415,7 +388,7 @@ class TestCompare : public QObject {
     Check(map->compare()->panel(), engine::Rule::Fixed);
     Check(map->compare()->panel(), engine::Rule::Armijo);
     QCOMPARE(Column(map->compare()->table(), 4),
-             QStringList({"точек более 100", "точек более 100", "точек более 100"}));
+             QStringList({"хранилище заполнено", "хранилище заполнено", "хранилище заполнено"}));
     QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{});
   }
 

@@ -14,8 +14,8 @@ namespace ui {
 struct ShownRun {
   std::shared_ptr<const engine::Run> run;
   QString name;  // "Правило" in the table: the rule's title, or "Прошлый пуск: h = 1,5"
-  QString legend;  // on the map and the chart: the rule's title, or what differs ("h = 1,5")
-  QString stop;  // why it stopped, in Russian: "точность достигнута", ..., "ошибка: …"
+  QString legend;     // on the map and the chart: the rule's title, or what differs ("h = 1,5")
+  QString stop;       // why it stopped, as the legends say it (plot::StopText)
   int style = 0;      // colour, marker and dash: the rule's place in AllRules, past runs after
   bool past = false;  // drawn faded
 };
