@@ -121,8 +121,12 @@ SummaryTable::SummaryTable(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   setFixedHeight(horizontalHeader()->sizeHint().height() +
                  kShownRows * verticalHeader()->defaultSectionSize() + 2 * frameWidth() + 2);
-  horizontalHeader()->setStretchLastSection(true);
+  // The numbers whole; the rule and the stop share what is left, elided where they must be
+  // (their tooltips say them whole).
   horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  horizontalHeader()->setSectionResizeMode(kRule, QHeaderView::Stretch);
+  horizontalHeader()->setSectionResizeMode(kStop, QHeaderView::Stretch);
+  setTextElideMode(Qt::ElideRight);
   copy_ = new QAction(QStringLiteral("Копировать строки"), this);
   copy_->setObjectName(QStringLiteral("CopySummary"));
   copy_->setShortcut(QKeySequence::Copy);
