@@ -18,8 +18,8 @@
 #include "ui/widgets/convergencechart.h"
 #include "ui/widgets/summarytable.h"
 
-MapCompare::MapCompare(QWidget* window, MapView* view)
-    : QObject(window), window_(window), view_(view) {
+MapCompare::MapCompare(QWidget* window, MapView* view, ui::Comparison& comparison)
+    : QObject(window), window_(window), view_(view), comparison_(comparison) {
   toggle_ = new QPushButton(QStringLiteral("Сравнить правила"), window);
   toggle_->setObjectName(QStringLiteral("CompareRules"));
   toggle_->setAccessibleName(toggle_->text());
@@ -63,7 +63,7 @@ MapCompare::MapCompare(QWidget* window, MapView* view)
 }
 
 void MapCompare::setRun(std::shared_ptr<const engine::Run> run) {
-  comparison_.setCurrent(std::move(run));
+  run_ = std::move(run);
   described_.reset();
   update();
 }
@@ -81,7 +81,7 @@ void MapCompare::setComparing(bool on) {
 
 const engine::Run* MapCompare::described() const {
   if (described_) return described_.get();
-  return comparison_.current().get();
+  return run_.get();
 }
 
 int MapCompare::iterationCount() const {
@@ -100,7 +100,7 @@ void MapCompare::refresh() {
 void MapCompare::update() {
   const auto& current = comparison_.current();
   shown_.clear();
-  if (current && current->varCount > 0) {
+  if (current && current == run_ && current->varCount > 0) {
     if (comparing()) {
       shown_ = comparison_.shown(form1::DecimalSeparator);
     } else {

@@ -22,7 +22,8 @@ class MapCompare : public QObject {
   Q_OBJECT
 
  public:
-  MapCompare(QWidget* window, MapView* view);
+  // The runs come from `comparison`, which the main window keeps up to date at every "Пуск".
+  MapCompare(QWidget* window, MapView* view, ui::Comparison& comparison);
 
   QPushButton* toggle() const { return toggle_; }
   ComparePanel* panel() const { return panel_; }
@@ -30,7 +31,8 @@ class MapCompare : public QObject {
   ConvergenceChart* chart() const { return chart_; }
   const ui::Comparison& comparison() const { return comparison_; }
 
-  // A new run of "Пуск" (nullptr: none, or a failed one).
+  // The window shows a new run of "Пуск" (nullptr: none, or a failed one): the comparison's
+  // current one, compared once it is.
   void setRun(std::shared_ptr<const engine::Run> run);
   bool comparing() const;
   void setComparing(bool on);
@@ -60,7 +62,8 @@ class MapCompare : public QObject {
   ComparePanel* panel_;
   SummaryTable* table_;
   ConvergenceChart* chart_;
-  ui::Comparison comparison_;
+  ui::Comparison& comparison_;
+  std::shared_ptr<const engine::Run> run_;  // the window's
   std::vector<ui::ShownRun> shown_;
   std::shared_ptr<const engine::Run> described_;
 };

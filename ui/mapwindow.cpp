@@ -125,7 +125,8 @@ Placement PlaceBeside(const QRect& screen, const QRect& owner, QSize preferred, 
 
 }  // namespace ui
 
-MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+MapWindow::MapWindow(QWidget* owner, ui::Comparison& comparison)
+    : QWidget(owner, Qt::Window), comparison_(comparison) {
   setWindowTitle(QString::fromUtf8(kTitle));
   setObjectName(QStringLiteral("MapWindow"));
   setAccessibleName(QString::fromUtf8(kTitle));
@@ -156,7 +157,7 @@ void MapWindow::buildMapArea(QVBoxLayout* layout) {
   message_->setWordWrap(true);
   message_->setMinimumSize(240, 180);
   message_->hide();
-  compare_ = new MapCompare(this, view_);
+  compare_ = new MapCompare(this, view_, comparison_);
   auto* mapPage = new QWidget(this);
   auto* mapLayout = new QVBoxLayout(mapPage);
   mapLayout->setContentsMargins(0, 0, 0, 0);

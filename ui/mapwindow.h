@@ -24,6 +24,9 @@ namespace engine {
 struct Run;
 }
 class MapCompare;
+namespace ui {
+class Comparison;
+}
 class MapView;
 class QCheckBox;
 class QComboBox;
@@ -58,7 +61,8 @@ class MapWindow : public QWidget {
   // The play speeds offered, in iterations a second.
   static constexpr double kPlaySpeeds[] = {0.5, 1, 2, 4, 8};
 
-  explicit MapWindow(QWidget* owner);
+  // `comparison` holds the runs it compares, the main window's: it lives longer than the map.
+  MapWindow(QWidget* owner, ui::Comparison& comparison);
   ~MapWindow() override;
 
   // Shown and brought to the front: the first time beside the main window, afterwards where it
@@ -135,6 +139,7 @@ class MapWindow : public QWidget {
 
   std::shared_ptr<const engine::Run> run_;
   MapView* view_;
+  ui::Comparison& comparison_;
   MapCompare* compare_;
   QTabWidget* tabs_;
   QLabel* message_;

@@ -392,6 +392,24 @@ class TestCompare : public QObject {
     QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{});
   }
 
+  // The runs of "Пуск" before the map was first opened are past runs too: the session's.
+  void pastRunsBeforeTheMap() {
+    FormHarness f;
+    QVERIFY(Run(f, Squares15()));
+    QVERIFY(RunAgain(f, 0.5));
+    QVERIFY(RunAgain(f, 0.25));
+    f.chart()->mapAction()->trigger();
+    MapWindow* map = f.form->mapWindow();
+    QVERIFY(map && QTest::qWaitForWindowExposed(map));
+    MapCompare* compare = map->compare();
+    compare->setComparing(true);
+    QCOMPARE(compare->comparison().pastCount(), 2);
+    QTest::mouseClick(compare->panel()->pastBox(), Qt::LeftButton, {},
+                      QPoint(6, compare->panel()->pastBox()->height() / 2));
+    QCOMPARE(Column(compare->table(), 0),
+             QStringList({"Дробление шага", "Прошлый пуск: h = 0,5", "Прошлый пуск: h = 1,5"}));
+  }
+
   // What a past run is labelled with: what differs from the current run.
   void differences_data() {
     QTest::addColumn<QString>("what");
