@@ -90,11 +90,6 @@ int MapCompare::iterationCount() const {
   return n;
 }
 
-void MapCompare::refresh() {
-  panel_->setDecimalSeparator(form1::DecimalSeparator);
-  update();
-}
-
 // Everything shown follows the comparison: the map, the table (the described run's row kept
 // chosen), the chart and the panel's count of past runs.
 void MapCompare::update() {

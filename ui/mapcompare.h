@@ -43,8 +43,6 @@ class MapCompare : public QObject {
   int iterationCount() const;
   // "Сохранить…" on the tab "Сходимость": the two charts as a picture the user names.
   void saveChart();
-  // The numbers' separator changed.
-  void refresh();
 
  signals:
   // The toggle opened or closed the panel and the table.

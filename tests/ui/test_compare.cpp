@@ -207,7 +207,7 @@ class TestCompare : public QObject {
                                    "Остановка", "x1", "x2", "U", "|∇|"}));
     const engine::Run& run = *map->view()->run();
     QCOMPARE(Cell(table, 0, 0), QStringLiteral("Дробление шага"));
-    // TODO(cost): QCOMPARE(Cell(table, 0, 1), QStringLiteral("8"));
+    QCOMPARE(Cell(table, 0, 1), QStringLiteral("8"));
     QCOMPARE(Cell(table, 0, 1), QString::number(run.cost.iterations));
     QCOMPARE(Cell(table, 0, 2), QString::number(run.cost.evaluations));
     QCOMPARE(Cell(table, 0, 3), QString::number(run.cost.halvings));
@@ -322,7 +322,7 @@ class TestCompare : public QObject {
     QVERIFY(past.past);
     QCOMPARE(past.legend, QStringLiteral("h = 1,5"));
     QCOMPARE(Column(compare->table(), 0), QStringList({"Дробление шага", "Прошлый пуск: h = 1,5"}));
-    // TODO(cost): QCOMPARE(Cell(compare->table(), 1, 1), QStringLiteral("8"));
+    QCOMPARE(Cell(compare->table(), 1, 1), QStringLiteral("8"));
     QCOMPARE(Cell(compare->table(), 1, 5), QStringLiteral("-0,00195312"));
 
     for (const double h : {0.2, 0.3, 0.4, 0.5, 0.6}) QVERIFY(RunAgain(f, h));
