@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "engine/descent.h"
@@ -69,29 +70,35 @@ struct Sample {
   int iterations = 0;
 };
 
-Sample Measure() {
-  engine::ResetState();
-  form1::ResetState();
-  TForm1 form;
+// "Пуск" on the default problem of `function` (with h = `h` when given), then the map opened from
+// the menu's action: the milliseconds until the view's first paint is done, `counter` counting its
+// paints.
+double RunAndOpen(TForm1& form, int function, std::optional<double> h, PaintCounter& counter) {
   form.show();
-  form.findChild<UpDown*>(QStringLiteral("UD"))->setPosition(2);  // the squares
+  form.findChild<UpDown*>(QStringLiteral("UD"))->setPosition(function);
   testing_problem::LoadDefaultProblem();
-  engine::StepFactor = 0.01;
+  if (h) engine::StepFactor = *h;
   form.PuskClick();
   // The main window's own repaint after the run is not part of opening the map.
   QCoreApplication::processEvents();
   form.repaint();
   QCoreApplication::processEvents();
-
-  Sample s;
   const Clock::time_point opening = Clock::now();
   form.MapActionClick();
-  MapWindow* map = form.mapWindow();
-  PaintCounter counter;
-  map->view()->installEventFilter(&counter);
+  form.mapWindow()->view()->installEventFilter(&counter);
   // Painted once the window is exposed: the events until the view's first paint is done.
   while (counter.paints == 0) QCoreApplication::processEvents();
-  s.open = Ms(Clock::now() - opening);
+  return Ms(Clock::now() - opening);
+}
+
+Sample Measure() {
+  engine::ResetState();
+  form1::ResetState();
+  TForm1 form;
+  PaintCounter counter;
+  Sample s;
+  s.open = RunAndOpen(form, 2, 0.01, counter);  // the squares fill the store
+  MapWindow* map = form.mapWindow();
 
   const MapView* view = map->view();
   const plot::Frame frame = view->frameFor(view->size());
@@ -144,20 +151,10 @@ CompareSample MeasureCompare() {
   engine::ResetState();
   form1::ResetState();
   TForm1 form;
-  form.show();
-  testing_problem::LoadDefaultProblem();
-  form.PuskClick();
-  QCoreApplication::processEvents();
-  CompareSample s;
-  const Clock::time_point opening = Clock::now();
-  form.MapActionClick();
-  MapWindow* map = form.mapWindow();
   PaintCounter counter;
-  map->view()->installEventFilter(&counter);
-  while (counter.paints == 0) QCoreApplication::processEvents();
-  s.open = Ms(Clock::now() - opening);
-
-  MapCompare* compare = map->compare();
+  CompareSample s;
+  s.open = RunAndOpen(form, 0, std::nullopt, counter);
+  MapCompare* compare = form.mapWindow()->compare();
   const Clock::time_point comparing = Clock::now();
   compare->toggle()->click();
   for (const engine::Rule rule : engine::AllRules) {

@@ -38,13 +38,11 @@ Entry Squares15() {
   return e;
 }
 
-MapWindow* OpenMap(FormHarness& f, const Entry& e) {
-  if (!Run(f, e)) return nullptr;
-  f.dialogs.boxes.clear();
-  f.chart()->mapAction()->trigger();
-  MapWindow* map = f.form->mapWindow();
-  if (map && !QTest::qWaitForWindowExposed(map)) return nullptr;
-  return map;
+// The comparison of `map` (nullptr: none) switched on.
+MapCompare* Comparing(MapWindow* map) {
+  if (!map) return nullptr;
+  map->compare()->setComparing(true);
+  return map->compare();
 }
 
 // "Пуск" again after "Назад", with h changed as the wizard would store it.
@@ -97,7 +95,7 @@ class TestCompare : public QObject {
   // drawn, an unchecked one goes.
   void panel() {
     FormHarness f;
-    MapWindow* map = OpenMap(f, Squares15());
+    MapWindow* map = MapOfRun(f, Squares15());
     QVERIFY(map);
     MapCompare* compare = map->compare();
     QVERIFY(compare->panel()->isHidden());
@@ -169,10 +167,9 @@ class TestCompare : public QObject {
     QFETCH(QString, typed);
     QFETCH(double, used);
     FormHarness f;
-    MapWindow* map = OpenMap(f, Squares15());
-    QVERIFY(map);
-    MapCompare* compare = map->compare();
-    compare->setComparing(true);
+    MapWindow* map = MapOfRun(f, Squares15());
+    MapCompare* compare = Comparing(map);
+    QVERIFY(compare);
     ComparePanel* panel = compare->panel();
     QCOMPARE(panel->momentumEdit()->text(), QStringLiteral("0,5"));
     Check(panel, engine::Rule::HeavyBall);
@@ -194,10 +191,9 @@ class TestCompare : public QObject {
   // The table's columns and the texts of the halving row, in the window's number format.
   void tableTexts() {
     FormHarness f;
-    MapWindow* map = OpenMap(f, Squares15());
-    QVERIFY(map);
-    MapCompare* compare = map->compare();
-    compare->setComparing(true);
+    MapWindow* map = MapOfRun(f, Squares15());
+    MapCompare* compare = Comparing(map);
+    QVERIFY(compare);
     SummaryTable* table = compare->table();
     QCOMPARE(table->accessibleName(), QStringLiteral("Итоги"));
     QStringList headers;
@@ -272,10 +268,9 @@ class TestCompare : public QObject {
   void chosenRowDescribes() {
     FormHarness f;
     Entry e = Squares15();
-    MapWindow* map = OpenMap(f, e);
-    QVERIFY(map);
-    MapCompare* compare = map->compare();
-    compare->setComparing(true);
+    MapWindow* map = MapOfRun(f, e);
+    MapCompare* compare = Comparing(map);
+    QVERIFY(compare);
     Check(compare->panel(), engine::Rule::Steepest);
     Check(compare->panel(), engine::Rule::Fixed);
     int most = 0;
@@ -305,10 +300,9 @@ class TestCompare : public QObject {
   // from the current run, faded, in the table; "Очистить" forgets them.
   void pastRuns() {
     FormHarness f;
-    MapWindow* map = OpenMap(f, Squares15());
-    QVERIFY(map);
-    MapCompare* compare = map->compare();
-    compare->setComparing(true);
+    MapWindow* map = MapOfRun(f, Squares15());
+    MapCompare* compare = Comparing(map);
+    QVERIFY(compare);
     ComparePanel* panel = compare->panel();
     QVERIFY(!panel->clearButton()->isEnabled());
     QVERIFY(RunAgain(f, 0.1));
@@ -353,11 +347,9 @@ class TestCompare : public QObject {
     f.dialogs.boxes.clear();
     QVERIFY(f.press("Pusk"));
     QVERIFY(f.dialogs.boxes.isEmpty());
-    f.chart()->mapAction()->trigger();
-    MapWindow* map = f.form->mapWindow();
-    QVERIFY(map && QTest::qWaitForWindowExposed(map));
-    MapCompare* compare = map->compare();
-    compare->setComparing(true);
+    MapWindow* map = OpenMap(f);
+    MapCompare* compare = Comparing(map);
+    QVERIFY(compare);
     for (const engine::Rule rule : engine::AllRules) {
       if (rule != engine::Rule::Halving) Check(compare->panel(), rule);
     }
@@ -381,10 +373,8 @@ class TestCompare : public QObject {
     QVERIFY(Run(f, e));
     QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{Warning(engine::StoreFullWarning)});
     f.dialogs.boxes.clear();
-    f.chart()->mapAction()->trigger();
-    MapWindow* map = f.form->mapWindow();
-    QVERIFY(map && QTest::qWaitForWindowExposed(map));
-    map->compare()->setComparing(true);
+    MapWindow* map = OpenMap(f);
+    QVERIFY(Comparing(map));
     Check(map->compare()->panel(), engine::Rule::Fixed);
     Check(map->compare()->panel(), engine::Rule::Armijo);
     QCOMPARE(Column(map->compare()->table(), 4),
@@ -398,11 +388,9 @@ class TestCompare : public QObject {
     QVERIFY(Run(f, Squares15()));
     QVERIFY(RunAgain(f, 0.5));
     QVERIFY(RunAgain(f, 0.25));
-    f.chart()->mapAction()->trigger();
-    MapWindow* map = f.form->mapWindow();
-    QVERIFY(map && QTest::qWaitForWindowExposed(map));
-    MapCompare* compare = map->compare();
-    compare->setComparing(true);
+    MapWindow* map = OpenMap(f);
+    MapCompare* compare = Comparing(map);
+    QVERIFY(compare);
     QCOMPARE(compare->comparison().pastCount(), 2);
     QTest::mouseClick(compare->panel()->pastBox(), Qt::LeftButton, {},
                       QPoint(6, compare->panel()->pastBox()->height() / 2));
@@ -452,7 +440,7 @@ class TestCompare : public QObject {
   // Saved with "Сохранить…" while the tab is shown.
   void convergence() {
     FormHarness f;
-    MapWindow* map = OpenMap(f, Squares15());
+    MapWindow* map = MapOfRun(f, Squares15());
     QVERIFY(map);
     MapCompare* compare = map->compare();
     QTabWidget* tabs = map->tabs();

@@ -39,22 +39,6 @@
 
 namespace {
 
-// The map through the chart's menu entry "Карта спуска…".
-MapWindow* OpenMap(FormHarness& f) {
-  f.chart()->mapAction()->trigger();
-  MapWindow* map = f.form->mapWindow();
-  if (map && !QTest::qWaitForWindowExposed(map)) return nullptr;
-  return map;
-}
-
-// The map of a run through the wizard, with the run's own boxes (a full store's warning)
-// cleared; nullptr when the run or the opening fails.
-MapWindow* MapOfRun(FormHarness& f, const Entry& e) {
-  if (!Run(f, e)) return nullptr;
-  f.dialogs.boxes.clear();
-  return OpenMap(f);
-}
-
 template <class T>
 T* Control(MapWindow* map, const char* name) {
   T* w = map->findChild<T*>(QString::fromLatin1(name));
