@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/formula_parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -161,6 +162,18 @@ class Tokenizer {
     tokens_.push_back({Tok::Error, static_cast<int>(k + 1), reason});
   }
 
+  // A number whose negative exponent is too long for the number reader, and so far below the
+  // extended range that its digits cannot bring it back: zero, as every other underflow.
+  static bool BelowTheRange(const std::string& text) {
+    const size_t e = text.find_first_of("eE");
+    if (e == std::string::npos || e + 1 >= text.size() || text[e + 1] != '-') return false;
+    const size_t whole = std::min(text.find_first_not_of("0123456789"), e);
+    long long exponent = 0;
+    for (size_t k = e + 2; k < text.size() && exponent < 1000000; ++k)
+      exponent = exponent * 10 + (text[k] - '0');
+    return exponent > 4952 + static_cast<long long>(whole);
+  }
+
   // False where the number is refused (its Error token ends the list).
   bool Number() {
     size_t j = i_;
@@ -186,8 +199,10 @@ class Tokenizer {
     try {
       value = runtime::StrToFloat(text, separator_);
     } catch (const runtime::EConvertError&) {
-      Error(i_, "число " + Quoted(Excerpt(text)) + " вне допустимого диапазона.");
-      return false;
+      if (!BelowTheRange(text)) {
+        Error(i_, "число " + Quoted(Excerpt(text)) + " вне допустимого диапазона.");
+        return false;
+      }
     }
     tokens_.push_back({Tok::Number, static_cast<int>(i_ + 1), text, value});
     i_ = j;

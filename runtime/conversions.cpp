@@ -53,11 +53,8 @@ long double StrToFloat(std::string_view text, char decimalSeparator) {
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     int exponent = 0;
-    // Every digit is read; beyond 5 digits the exponent is past the extended range either way
-    // (an overflow, or an underflow to zero).
-    for (; i < n && IsDigit(text[i]); ++i) {
-      if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
-    }
+    while (i < n && IsDigit(text[i]) && exponent < 500)
+      exponent = exponent * 10 + (text[i++] - '0');
     plain += negative ? "e-" : "e";
     plain += std::to_string(exponent);
   }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QLocale>
@@ -19,6 +20,7 @@
 #include "runtime/markformat.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
+#include "ui/widgets/objectivechart.h"
 #include "ui_form1.h"
 
 namespace form1 {
@@ -53,7 +55,6 @@ static void InitFormResources() { Q_INIT_RESOURCE(resources); }
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form1>()) {
   InitFormResources();
   ui_->setupUi(this);
-  loadWelcomeBackground();
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -71,20 +72,62 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
 
 TForm1::~TForm1() { engine::SetWarningHandler(nullptr); }
 
-// The background picture is drawn at its own size from its top-left corner and clipped to its
-// control, so only that corner of it is ever seen: decode just that part (the same pixels, a
-// fraction of the time and memory of the whole 1152 x 864 picture).
-void TForm1::loadWelcomeBackground() {
+// The welcome pictures and the window's icon are decoded once the window has been painted for
+// the first time, so that it shows as early as it can; painted again with them, it looks as the
+// form describes it.
+bool TForm1::event(QEvent* event) {
+  if (event->type() == QEvent::Paint && !picturesLoaded_) {
+    picturesLoaded_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { ui::Guard(this, [this] { loadPictures(); }); }, Qt::QueuedConnection);
+  }
+  return QWidget::event(event);
+}
+
+void TForm1::loadPictures() {
+  // The background picture is drawn at its own size from its top-left corner and clipped to
+  // its control, so only that corner of it is ever seen: decode just that part (the same
+  // pixels, a fraction of the time and memory of the whole 1152 x 864 picture).
   QImageReader reader(QStringLiteral(":/form/welcome_background.jpg"));
   reader.setClipRect(
       QRect(QPoint(0, 0), ui_->Image1->size()).intersected(QRect(QPoint(0, 0), reader.size())));
   ui_->Image1->setPixmap(QPixmap::fromImage(reader.read()));
+  ui_->Image2->setPixmap(QPixmap(QStringLiteral(":/form/welcome_picture.jpg")));
+  setWindowIcon(QIcon(QStringLiteral(":/form/minimizer.png")));
 }
+
+// The results chart, made when the results are first shown: a window that is opened and
+// closed again never pays for it. It lies beneath the results panel's other controls and
+// stands between "Старт" and "Назад" in the tab order, as the form would have it.
+ObjectiveChart* TForm1::chart() {
+  if (chart_) return chart_;
+  chart_ = new ObjectiveChart(ui_->Panel6);
+  chart_->setObjectName(QStringLiteral("Chart1"));
+  chart_->setGeometry(0, -1, 465, 250);
+  chart_->setAccessibleName(QStringLiteral("График"));
+  chart_->setAccessibleDescription(QStringLiteral("Chart1"));
+  chart_->lower();
+  QWidget::setTabOrder(ui_->Start, chart_);
+  QWidget::setTabOrder(chart_, ui_->Button8);
+  connectChart();
+  chart_->show();
+  return chart_;
+}
+
+namespace {
+
+// `handler` of `form` runs, inside the guard, whenever `sender` emits `signal`.
+template <class Sender, class Signal>
+void On(TForm1* form, Sender* sender, Signal signal, void (TForm1::*handler)()) {
+  QObject::connect(sender, signal, form,
+                   [form, handler] { ui::Guard(form, [&] { (form->*handler)(); }); });
+}
+
+}  // namespace
 
 void TForm1::connectHandlers() {
   const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-    connect(sender, signal, this,
-            [this, handler] { ui::Guard(this, [&] { (this->*handler)(); }); });
+    On(this, sender, signal, handler);
   };
   on(ui_->Start, &QPushButton::clicked, &TForm1::StartClick);
   on(ui_->UD, &UpDown::clicked, &TForm1::UDClick);
@@ -105,22 +148,24 @@ void TForm1::connectHandlers() {
   on(ui_->CB3, &ComboBox::changed, &TForm1::CB3Change);
   on(ui_->CB4, &ComboBox::changed, &TForm1::CB4Change);
   on(ui_->Bild, &QPushButton::clicked, &TForm1::BildClick);
-  on(ui_->Chart1, &ObjectiveChart::mapRequested, &TForm1::MapActionClick);
-  on(ui_->Chart1, &ObjectiveChart::saveRequested, &TForm1::SaveChartActionClick);
-  on(ui_->Chart1, &ObjectiveChart::copyRequested, &TForm1::CopyPointsActionClick);
   auto* mapKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
   mapKey->setObjectName("MapShortcut");
   on(mapKey, &QShortcut::activated, &TForm1::MapShortcutActivated);
+}
+
+void TForm1::connectChart() {
+  On(this, chart_, &ObjectiveChart::mapRequested, &TForm1::MapActionClick);
+  On(this, chart_, &ObjectiveChart::saveRequested, &TForm1::SaveChartActionClick);
+  On(this, chart_, &ObjectiveChart::copyRequested, &TForm1::CopyPointsActionClick);
   // Shift+F10 opens the chart's menu as the Menu key does.
-  auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), ui_->Chart1);
+  auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), chart_);
   menuKey->setObjectName("ChartMenuShortcut");
   menuKey->setContext(Qt::WidgetWithChildrenShortcut);
   connect(menuKey, &QShortcut::activated, this, [this] {
     ui::Guard(this, [this] {
-      ObjectiveChart* chart = ui_->Chart1;
-      const QPoint at = chart->viewport()->rect().center();
-      QContextMenuEvent event(QContextMenuEvent::Keyboard, at, chart->viewport()->mapToGlobal(at));
-      QApplication::sendEvent(chart->viewport(), &event);
+      const QPoint at = chart_->viewport()->rect().center();
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, at, chart_->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(chart_->viewport(), &event);
     });
   });
 }

@@ -14,6 +14,7 @@
 #include "ui/comparison.h"
 
 class MapWindow;
+class ObjectiveChart;
 class QLineEdit;
 namespace engine {
 struct Run;
@@ -92,11 +93,15 @@ class TForm1 : public QWidget {
   MapWindow* mapWindow() const { return map_; }
 
  protected:
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   void connectHandlers();
-  void loadWelcomeBackground();
+  void connectChart();
+  void loadPictures();
+  // The results chart "Chart1" on the results panel, made at its first use.
+  ObjectiveChart* chart();
   void applyPixelFonts();
   void sizeLabelsToText();
   void placeTabsFirst();
@@ -128,6 +133,8 @@ class TForm1 : public QWidget {
   MapWindow* map_ = nullptr;
   // The map's comparison: the runs of this session's "Пуск", kept from the first one.
   ui::Comparison comparison_;
+  ObjectiveChart* chart_ = nullptr;
+  bool picturesLoaded_ = false;
 };
 
 // The one window, set by the program's entry when it creates it.

@@ -9,6 +9,7 @@
 #include "engine/descent.h"
 #include "runtime/conversions.h"
 #include "ui/form1.h"
+#include "ui/widgets/objectivechart.h"
 #include "ui_form1.h"
 
 using form1::ChosenVar;
@@ -24,7 +25,7 @@ int LastRunPoint() {
 }  // namespace
 
 void TForm1::CB2Click() {
-  ObjectiveChart* chart = ui_->Chart1;
+  ObjectiveChart* chart = this->chart();
   mapFollowRange(0, -1);  // the plotted range is cleared, and its band on the map with it
   if (ui_->CB2->isChecked()) {
     ui_->Panel7->setVisible(true);
@@ -74,7 +75,7 @@ void TForm1::CB3Change() {
 void TForm1::CB4Change() { ui_->Bild->setVisible(true); }
 
 void TForm1::BildClick() {
-  ObjectiveChart* chart = ui_->Chart1;
+  ObjectiveChart* chart = this->chart();
   chart->clear(chart->series2());
   ui_->ListP->clear();
   const int p = ui_->CB3->itemIndex();

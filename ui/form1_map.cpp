@@ -17,6 +17,7 @@
 #include "ui/form1.h"
 #include "ui/guard.h"
 #include "ui/mapwindow.h"
+#include "ui/widgets/objectivechart.h"
 #include "ui_form1.h"
 
 using form1::Text;
@@ -49,7 +50,7 @@ void TForm1::SaveChartActionClick() {
   const QString path =
       ui::AskPictureFile(this, QStringLiteral("Сохранить график"), QStringLiteral("график.png"));
   if (path.isEmpty()) return;
-  ObjectiveChart* chart = ui_->Chart1;
+  ObjectiveChart* chart = this->chart();
   const QSize size = chart->size();
   plot::WritePicture(path, size, [chart](QPainter& painter, QSize size) {
     chart->render(&painter, QRectF(QPointF(0, 0), size), chart->rect());

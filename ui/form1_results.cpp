@@ -7,6 +7,7 @@
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "ui/form1.h"
+#include "ui/widgets/objectivechart.h"
 #include "ui_form1.h"
 
 using form1::Text;
@@ -37,7 +38,7 @@ void TForm1::PuskClick() {
   }
   mapFollowRun(std::move(run));
   ui_->Panel6->setVisible(true);
-  ObjectiveChart* chart = ui_->Chart1;
+  ObjectiveChart* chart = this->chart();
   chart->clear(chart->series1());
   for (int i = 0; i < engine::LastPoint; ++i) {
     chart->addXY(chart->series1(), i, engine::Trajectory[i][2]);

@@ -48,9 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"exponent_500_is_read", "1e500", ',', 1e500L},
         ReadCase{"leading_zeros_in_exponent", "1e0005", ',', 1e5L},
         ReadCase{"extended_precision", "0,1", ',', 0.1L},
-        ReadCase{"tiny_underflows_quietly", "1e-499", ',', 1e-499L},
-        ReadCase{"below_the_extended_range_is_zero", "1e-5000", ',', 0.0L},
-        ReadCase{"long_negative_exponent_is_zero", "2e-123456789012", ',', 0.0L}),
+        ReadCase{"tiny_underflows_quietly", "1e-499", ',', 1e-499L}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
@@ -80,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"trailing_tab", "1\t", ','}, BadCase{"sign_alone", "-", ','},
         BadCase{"double_sign", "--5", ','}, BadCase{"exponent_alone", "e5", ','},
         BadCase{"exponent_past_500", "1e5000", ','},
+        BadCase{"negative_exponent_past_500", "1e-5000", ','},
         BadCase{"exponent_digit_after_500", "1e5001", ','}, BadCase{"two_separators", "1,2,3", ','},
         BadCase{"blank_inside", "1 5", ','}, BadCase{"thousands_separator", "1 000,5", ','},
         BadCase{"trailing_letter", "1e499e", ','}, BadCase{"cyrillic", "\xd0\xb0\xd0\xb1", ','}),

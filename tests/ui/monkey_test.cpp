@@ -232,7 +232,6 @@ class Monkey {
     cb4_ = Find<ComboBox>("CB4");
     bild_ = Find<QAbstractButton>("Bild");
     pusk_ = Find<QAbstractButton>("Pusk");
-    chart_ = Find<ObjectiveChart>("Chart1");
     // However a press comes about, these see it: "Пуск" after its handler ran, "Построить"
     // when it goes down (before its handler) and after.
     QObject::connect(pusk_, &QAbstractButton::pressed, [] {
@@ -677,15 +676,17 @@ class Monkey {
     // The chart: the objective value of points 0 ... LastPoint - 1 of this run.
     QList<QPointF> expected;
     for (int i = 0; i < last; ++i) expected << QPointF(i, engine::Trajectory[i][2]);
-    if (Points(chart_->series1()) != expected)
+    if (Points(chart()->series1()) != expected)
       return QStringLiteral("Series1 holds %1 points for LastPoint %2")
-          .arg(chart_->series1()->count())
+          .arg(chart()->series1()->count())
           .arg(last);
     return checkExplorer();
   }
 
   QString checkExplorer() {
-    for (const QLineSeries* s : {chart_->series1(), chart_->series2()})
+    // The chart is made when the results are first shown, and the explorer is on them.
+    if (!chart()) return runsShown_ == 0 ? QString() : "results were shown without a chart";
+    for (const QLineSeries* s : {chart()->series1(), chart()->series2()})
       for (const QPointF& p : Points(s))
         if (p.y() == kMarker) return "a chart shows a value outside the run";
     for (const ListBox* list : {listT_, listP_})
@@ -704,7 +705,7 @@ class Monkey {
         lines << FormHarness::Number(engine::Trajectory[i][bildVar_]);
       }
     }
-    const QList<QPointF> plotted = Points(chart_->series2());
+    const QList<QPointF> plotted = Points(chart()->series2());
     if (runState_ == RunState::Failed) {
       // The coordinates of a failed run's stored points are still its own; nothing beyond.
       for (const QPointF& p : plotted)
@@ -742,7 +743,7 @@ class Monkey {
   ComboBox* cb4_;
   QAbstractButton* bild_;
   QAbstractButton* pusk_;
-  ObjectiveChart* chart_;
+  ObjectiveChart* chart() const { return form_->findChild<ObjectiveChart*>("Chart1"); }
   QStringList actions_;
   mutable std::mutex actionsMutex_;  // the watchdog reads the actions from its own thread
 

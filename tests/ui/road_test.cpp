@@ -204,9 +204,10 @@ void RoadTest::retype(const char* editName, const QString& text) {
 
 // The X server's pixels where the window and any list opened over it stand.
 void RoadTest::shot(const QString& name) {
-  // After a change of its series the chart animates; its value marks stand at once.
-  auto* chart = control<ObjectiveChart>("Chart1");
-  QTest::qWait(seriesChanged_ ? chart->chart()->animationDuration() + 150 : 150);
+  // After a change of its series the chart animates; its value marks stand at once. The
+  // chart is made when the results are first shown.
+  auto* chart = window_->findChild<ObjectiveChart*>("Chart1");
+  QTest::qWait(seriesChanged_ && chart ? chart->chart()->animationDuration() + 150 : 150);
   seriesChanged_ = false;
   QRect area = window_->frameGeometry();
   for (QWidget* top : QApplication::topLevelWidgets())

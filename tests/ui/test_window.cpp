@@ -11,7 +11,8 @@
 
 namespace {
 
-// Every control of the form, as the form description names it.
+// Every control of the form, as the form description names it, and the results chart "Chart1",
+// which is made when the results are first shown.
 const QStringList kControls = {
     "PageControl1", "Shag1",   "Label1",  "Label2",  "Edit2",   "UD",      "Sh1Next", "Shag2",
     "Sh2Next",      "Sh2Back", "Panel2",  "Label3",  "Label4",  "Label5",  "Kol",     "Label6",
@@ -19,10 +20,10 @@ const QStringList kControls = {
     "Edit4",        "Button2", "Edit3",   "Edit5",   "Panel4",  "Label12", "Label13", "Label14",
     "Label15",      "Label16", "Label17", "Label18", "Label19", "Button3", "Edit6",   "Edit7",
     "Edit8",        "NT",      "CB1",     "Pr1",     "Panel5",  "Label20", "Label24", "Shag3",
-    "Itog",         "Pusk",    "Sh3Back", "Panel6",  "Chart1",  "Button8", "Label23", "Nomer",
-    "ListT",        "CB2",     "Panel7",  "Perem",   "Label27", "Bild",    "Label25", "Label26",
-    "CB3",          "Label28", "CB4",     "Label29", "ListP",   "Panel1",  "Image1",  "Label21",
-    "Image2",       "Label22", "Start"};
+    "Itog",         "Pusk",    "Sh3Back", "Panel6",  "Button8", "Label23", "Nomer",   "ListT",
+    "CB2",          "Panel7",  "Perem",   "Label27", "Bild",    "Label25", "Label26", "CB3",
+    "Label28",      "CB4",     "Label29", "ListP",   "Panel1",  "Image1",  "Label21", "Image2",
+    "Label22",      "Start"};
 
 // A control's own visible text, if it has one.
 QString VisibleText(QWidget* w) {
@@ -98,7 +99,57 @@ class TestWindow : public QObject {
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(f.form->pos(), QPoint(297, 122));
+    QTRY_VERIFY(!f.form->windowIcon().isNull());  // once the window has been painted
+  }
+
+  // The welcome pictures and the icon are decoded after the window's first paint; then the
+  // pictures stand as the form places them: the background's top-left corner clipped to its
+  // control, the second picture at its own size.
+  void picturesFollowTheFirstPaint() {
+    FormHarness f;
+    auto* background = f.get<QLabel>("Image1");
+    auto* picture = f.get<QLabel>("Image2");
+    QVERIFY(background->pixmap().isNull());
+    QVERIFY(f.form->windowIcon().isNull());
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QTRY_VERIFY(!background->pixmap().isNull());
+    QCOMPARE(background->pixmap().size(), QSize(393, 417));
+    QCOMPARE(picture->pixmap().size(), QSize(254, 273));
+    QCOMPARE(picture->size(), QSize(254, 273));
+    QVERIFY(picture->hasScaledContents());
     QVERIFY(!f.form->windowIcon().isNull());
+  }
+
+  // The chart is made when "Пуск" first shows the results, once: beneath the results panel's
+  // other controls, before "Назад" in the tab order, named for screen readers.
+  void chartIsMadeWhenTheResultsFirstShow() {
+    FormHarness f;
+    QCOMPARE(f.form->findChild<ObjectiveChart*>("Chart1"), nullptr);
+    QVERIFY(Run(f, Entry{}));
+    ObjectiveChart* chart = f.chart();
+    QWidget* panel = f.get("Panel6");
+    QCOMPARE(chart->parentWidget(), panel);
+    QCOMPARE(panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).first(), chart);
+    QCOMPARE(chart->geometry(), QRect(0, -1, 465, 250));
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->series1()->count(), engine::LastPoint);
+    QApplication::setActiveWindow(f.form.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    chart->setFocus();
+    f.key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.get("Button8"));
+    f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), chart);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(chart);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("График"));
+    QCOMPARE(a->text(QAccessible::Description), QStringLiteral("Chart1"));
+    // What a user sees at the chart's middle is the chart.
+    QVERIFY(chart->isAncestorOf(f.form->childAt(chart->geometry().center())) ||
+            f.form->childAt(chart->geometry().center()) == chart);
+
+    QVERIFY(f.pressAll({"Button8", "Pusk"}));
+    QCOMPARE(f.form->findChildren<ObjectiveChart*>().size(), 1);
+    QCOMPARE(f.chart(), chart);
   }
 
   void fontsInPixels_data() {
