@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -556,6 +557,7 @@ bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   if (static_cast<QWidget*>(watched)->window() != this) return false;
+  if (qobject_cast<QLineEdit*>(watched)) return false;  // β is typed and edited there
   return replayKey(static_cast<QKeyEvent*>(event));
 }
 

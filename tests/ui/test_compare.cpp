@@ -178,6 +178,14 @@ class TestCompare : public QObject {
     edit->selectAll();
     QTest::keyClicks(edit, typed);
     QTest::keyClick(edit, Qt::Key_Return);
+    // The replay's keys stay out of the field: Left and Home move its cursor.
+    const int k = map->iteration();
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QCOMPARE(edit->cursorPosition(), 0);
+    QCOMPARE(map->iteration(), k);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Return);
     const ui::ShownRun* ball = ShownOf(compare, engine::Rule::HeavyBall);
     QVERIFY(ball);
     QCOMPARE(ball->run->options.momentum, used);
@@ -396,6 +404,27 @@ class TestCompare : public QObject {
                       QPoint(6, compare->panel()->pastBox()->height() / 2));
     QCOMPARE(Column(compare->table(), 0),
              QStringList({"Дробление шага", "Прошлый пуск: h = 0,5", "Прошлый пуск: h = 1,5"}));
+  }
+
+  // A function of one variable: the runs along its curve, the table without x2.
+  void oneVariable() {
+    FormHarness f;
+    QVERIFY(TypeOnStep1(f, "x1^2"));
+    QVERIFY(f.press("Button1"));
+    QVERIFY(f.pressAll({"Button2", "Button3", "Sh2Next", "Pusk"}));
+    MapWindow* map = OpenMap(f);
+    MapCompare* compare = Comparing(map);
+    QVERIFY(compare);
+    for (const engine::Rule rule : engine::AllRules) {
+      if (rule != engine::Rule::Halving) Check(compare->panel(), rule);
+    }
+    QCOMPARE(compare->table()->model()->rowCount(), 7);
+    QCOMPARE(Column(compare->table(), 6), QStringList(7, QString()));
+    Control(map, "GrowingPath")->click();
+    map->setIteration(1);
+    map->view()->repaint();
+    QCOMPARE(map->view()->compared().size(), size_t{7});
+    QVERIFY(f.dialogs.boxes.isEmpty());
   }
 
   // What a past run is labelled with: what differs from the current run.
