@@ -2,6 +2,7 @@
 #include "engine/descent.h"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "engine/rules.h"
@@ -38,27 +39,12 @@ void ShowWarning(const std::string& text) {
 }
 
 const char* StopName(StopReason reason) {
-  switch (reason) {
-    case StopReason::Tolerance:
-      return "tolerance";
-    case StopReason::Range:
-      return "range";
-    case StopReason::Limit:
-      return "limit";
-    case StopReason::StoreFull:
-      return "store_full";
-    case StopReason::Stalled:
-      return "stalled";
-    case StopReason::Hessian:
-      return "hessian";
-    case StopReason::InvalidOp:
-      return "invalid_op";
-    case StopReason::ZeroDivide:
-      return "zero_divide";
-    case StopReason::Overflow:
-      return "overflow";
-  }
-  return "";
+  // In the order of StopReason.
+  static constexpr const char* kNames[] = {"tolerance",  "range",       "limit",
+                                           "store_full", "stalled",     "hessian",
+                                           "invalid_op", "zero_divide", "overflow"};
+  const auto index = static_cast<std::size_t>(reason);
+  return index < std::size(kNames) ? kNames[index] : "";
 }
 
 double DifferenceQuotient(const Function& function, const Vector& x, double g, int varCount, int i,

@@ -58,6 +58,9 @@ double PaintTitle(QPainter& painter, const Run& run, QSize size, const QString& 
     settings << QStringLiteral("переменные не заданы: все точки в (0; 0)");
   }
   if (!run.checkRange) settings << QStringLiteral("без проверки диапазона");
+  if (run.rule != engine::Rule::Halving) {
+    settings << QStringLiteral("правило: ") + QString::fromUtf8(engine::RuleTitle(run.rule));
+  }
   painter.setFont(PictureFont(15));
   painter.setPen(kInk);
   painter.drawText(QRectF(left, y, width, 20), Qt::AlignLeft | Qt::AlignVCenter,

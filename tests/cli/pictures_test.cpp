@@ -759,6 +759,16 @@ TEST(ComparePictures, DrawEveryRunWithItsLegend) {
   }
 }
 
+// A single run of another rule is named in its title; the halving run's title names none.
+TEST(ComparePictures, ARunOfAnotherRuleSaysWhichOne) {
+  TempDir dir;
+  ASSERT_EQ(RunWithPictures({"--rule", "newton", "--function", "2", "--map", dir / "n.svg"}).status,
+            0);
+  ASSERT_EQ(RunWithPictures({"--function", "2", "--map", dir / "h.svg"}).status, 0);
+  EXPECT_TRUE(HasText(ReadSvg(dir / "n.svg"), QStringLiteral("правило: Метод Ньютона")));
+  EXPECT_FALSE(HasText(ReadSvg(dir / "h.svg"), QStringLiteral("правило: Дробление шага")));
+}
+
 // The palette and the markers tell seven runs apart, in colour and in grey.
 TEST(ComparePictures, SevenRunsHaveDistinctColoursShapesAndGreys) {
   std::set<QRgb> colours;

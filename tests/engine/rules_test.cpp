@@ -57,6 +57,12 @@ TEST(RuleNames, ReadBackAndRefuseOthers) {
   EXPECT_FALSE(engine::MomentumAllowed(1));
   EXPECT_FALSE(engine::MomentumAllowed(-1e-300));
   EXPECT_FALSE(engine::MomentumAllowed(std::nan("")));
+  EXPECT_STREQ(engine::StopName(StopReason::Hessian), "hessian");
+  EXPECT_STREQ(engine::StopName(StopReason::InvalidOp), "invalid_op");
+  EXPECT_STREQ(engine::StopName(StopReason::ZeroDivide), "zero_divide");
+  EXPECT_STREQ(engine::StopName(StopReason::Overflow), "overflow");
+  EXPECT_FALSE(engine::IsFault(StopReason::Hessian));
+  EXPECT_TRUE(engine::IsFault(StopReason::ZeroDivide));
 }
 
 // U = x1² + x1·x2 + x2², whose gradient A·X (A = [[2, 1], [1, 2]]) the difference quotient
