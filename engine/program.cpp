@@ -175,113 +175,81 @@ Program Program::Compile(const Expression& e, std::span<const int> roots, bool s
   return p;
 }
 
-long double Program::Run(const Vector& x, long double* first) const {
-  namespace ops = formula_ops;
-  const double* const v = x.data();
-  Scratch scratch(*this);
-  long double* const s = scratch.stack();
-  long double* const slot = scratch.slot();
-  const long double* const k = constants_.data();
+struct Program::Registers {
+  const double* v;       // the point
+  const long double* k;  // the constants
+  long double* s;        // the stack beyond t and u
+  long double* slot;     // the shared values
   long double t = 0.0L;
   long double u = 0.0L;
   int sp = 0;
+};
+
+void Program::Move(const Instruction& in, Registers& r) {
+  switch (in.code) {
+    case Code::Spill:
+      r.s[r.sp++] = r.u;
+      return;
+    case Code::Restore:
+      r.u = r.s[--r.sp];
+      return;
+    case Code::Store:
+      r.slot[in.arg] = r.t;
+      return;
+    default:
+      break;
+  }
+  // Set* or Push*, each of a constant, a variable or a slot.
+  const int source = (static_cast<int>(in.code) - static_cast<int>(Code::SetConst)) % 3;
+  if (in.code >= Code::PushConst) r.u = r.t;
+  r.t = source == 0 ? r.k[in.arg] : source == 1 ? r.v[in.arg] : r.slot[in.arg];
+}
+
+long double Program::Binary(Code code, long double a, long double b) {
+  namespace ops = formula_ops;
+  // In the order of the codes Add to Max.
+  static constexpr long double (*kOperations[])(long double, long double) = {
+      ops::Add, ops::Subtract, ops::Multiply, ops::Divide, ops::Power, ops::Minimum, ops::Maximum,
+  };
+  return kOperations[static_cast<int>(code) - static_cast<int>(Code::Add)](a, b);
+}
+
+long double Program::Unary(const Instruction& in, long double a) {
+  namespace ops = formula_ops;
+  switch (in.code) {
+    case Code::Neg:
+      return -a;
+    case Code::Square:
+      return ops::Multiply(a, a);
+    case Code::Cube:
+      // x*(x*x): a square beyond the extended range stays infinite in the product.
+      return ops::Multiply(a, a * a);
+    case Code::PowInt:
+      return ops::IntegerPower(a, in.arg);
+    default:  // Function
+      return ApplyFunction(static_cast<Op>(in.arg), a);
+  }
+}
+
+long double Program::Run(const Vector& x, long double* first) const {
+  Scratch scratch(*this);
+  Registers r{x.data(), constants_.data(), scratch.stack(), scratch.slot()};
   for (const Instruction& in : code_) {
-    switch (in.code) {
-      case Code::SetConst:
-        t = k[in.arg];
-        break;
-      case Code::SetVar:
-        t = v[in.arg];
-        break;
-      case Code::SetSlot:
-        t = slot[in.arg];
-        break;
-      case Code::PushConst:
-        u = t;
-        t = k[in.arg];
-        break;
-      case Code::PushVar:
-        u = t;
-        t = v[in.arg];
-        break;
-      case Code::PushSlot:
-        u = t;
-        t = slot[in.arg];
-        break;
-      case Code::Spill:
-        s[sp++] = u;
-        break;
-      case Code::Restore:
-        u = s[--sp];
-        break;
-      case Code::Store:
-        slot[in.arg] = t;
-        break;
-      case Code::Neg:
-        t = -t;
-        break;
-      case Code::Add:
-        t = ops::Add(u, t);
-        break;
-      case Code::Sub:
-        t = ops::Subtract(u, t);
-        break;
-      case Code::Mul:
-        t = ops::Multiply(u, t);
-        break;
-      case Code::Div:
-        t = ops::Divide(u, t);
-        break;
-      case Code::Pow:
-        t = ops::Power(u, t);
-        break;
-      case Code::Min:
-        t = ops::Minimum(u, t);
-        break;
-      case Code::Max:
-        t = ops::Maximum(u, t);
-        break;
-      case Code::AddVar:
-        t = ops::Add(t, v[in.arg]);
-        break;
-      case Code::SubVar:
-        t = ops::Subtract(t, v[in.arg]);
-        break;
-      case Code::MulVar:
-        t = ops::Multiply(t, v[in.arg]);
-        break;
-      case Code::DivVar:
-        t = ops::Divide(t, v[in.arg]);
-        break;
-      case Code::AddConst:
-        t = ops::Add(t, k[in.arg]);
-        break;
-      case Code::SubConst:
-        t = ops::Subtract(t, k[in.arg]);
-        break;
-      case Code::MulConst:
-        t = ops::Multiply(t, k[in.arg]);
-        break;
-      case Code::DivConst:
-        t = ops::Divide(t, k[in.arg]);
-        break;
-      case Code::Square:
-        t = ops::Multiply(t, t);
-        break;
-      case Code::Cube:
-        // x*(x*x): a square beyond the extended range stays infinite in the product.
-        t = ops::Multiply(t, t * t);
-        break;
-      case Code::PowInt:
-        t = ops::IntegerPower(t, in.arg);
-        break;
-      case Code::Function:
-        t = ApplyFunction(static_cast<Op>(in.arg), t);
-        break;
+    if (in.code <= Code::Store) {
+      Move(in, r);
+    } else if (in.code >= Code::Add && in.code <= Code::Max) {
+      r.t = Binary(in.code, r.u, r.t);
+    } else if (in.code >= Code::AddVar && in.code <= Code::DivConst) {
+      // The four with a variable, then the four with a constant, in the order Add to Div.
+      const int k = static_cast<int>(in.code) - static_cast<int>(Code::AddVar);
+      const Code op = static_cast<Code>(static_cast<int>(Code::Add) + k % 4);
+      r.t = Binary(op, r.t, k < 4 ? r.v[in.arg] : r.k[in.arg]);
+    } else {
+      r.t = Unary(in, r.t);
     }
   }
-  if (first) *first = u;
-  return t;
+  if (first) *first = r.u;
+  return r.t;
 }
 
 }  // namespace engine

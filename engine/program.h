@@ -30,7 +30,10 @@ class Program {
   // The same values as Run, rounded to double, by the fused program without Run's checks
   // (program_fast.cpp): false where a value became infinite or NaN, and then only Run can
   // say what the point's value or fault is.
-  bool RunFast(const Vector& x, double& last, double* first = nullptr) const;
+  bool RunFast(const Vector& x, double& last, double* first = nullptr) const {
+    if (fusedPlain_) return RunPlain(fusedCode_, x.data(), last, first);
+    return RunFastWithMemory(x, last, first);
+  }
 
   int results() const { return results_; }
   int size() const { return static_cast<int>(code_.size()); }
@@ -39,7 +42,9 @@ class Program {
   // The top two values of the stack are kept apart from the rest (t and u), so that
   // only a third value goes to memory: Set* starts an empty stack, Push* moves t to u,
   // Spill moves u to memory before a push onto two values, Restore takes it back after an
-  // operation that leaves two or more.
+  // operation that leaves two or more. Run reads the codes by their ranges, in this order: the
+  // moves to Store, Neg, the operations on t and u (Add to Max), those with a variable, those
+  // with a constant, then those on t alone.
   enum class Code : std::uint8_t {
     SetConst,
     SetVar,
@@ -76,6 +81,12 @@ class Program {
     std::int32_t arg;  // variable, constant, slot, exponent or Op of a function
   };
   class Compiler;
+  // Run's steps: an instruction that moves a value (Set*, Push*, Spill, Restore, Store), an
+  // operation on two values and one on the top value, checked as formula_ops.h says.
+  struct Registers;
+  static void Move(const Instruction& in, Registers& r);
+  static long double Binary(Code code, long double a, long double b);
+  static long double Unary(const Instruction& in, long double a);
   // The memory of one run beyond t and u: the spilled stack, then the slots.
   class Scratch {
    public:
@@ -98,11 +109,20 @@ class Program {
   struct Fused;  // program_fast.cpp
   // Builds fused_ from code_.
   void Fuse();
-  // RunFast for a program that spills or keeps slots.
-  [[gnu::noinline]] bool RunFastWithMemory(const Vector& x, double& last, double* first) const;
+  // RunFast for a program that spills, keeps slots or calls the library.
+  bool RunFastWithMemory(const Vector& x, double& last, double* first) const;
+  // The fused instructions at code to their end, with memory beyond t and u at s (the spilled
+  // stack) and slot.
+  static bool RunFused(const void* code, const double* v, long double* s, long double* slot,
+                       double& last, double* first);
+  // The same for instructions without memory, powers or functions.
+  static bool RunPlain(const void* code, const double* v, double& last, double* first);
 
   std::vector<Instruction> code_;
   std::shared_ptr<const Fused> fused_;
+  const void* fusedCode_ = nullptr;  // fused_'s instructions
+  bool fusedMemory_ = false;         // some fused instruction spills or keeps a slot
+  bool fusedPlain_ = false;          // no memory, no power, no function
   std::vector<long double> constants_;
   int depth_ = 0;  // values on the stack at most, t and u included
   int slots_ = 0;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A program's fast path. Its instructions are fused: a leaf operand (a constant, a variable, a
-// slot, x², x³, k·x, k·x² or x·y) is folded into the operation that takes it, so that the
+// slot, x², x³, k·x, k·x², x·y or k - x) is folded into the operation that takes it, so that the
 // cubic is four instructions; they run in a switch over the compact instruction array (which
 // lets the compiler keep t in a register of the x87 stack), without the check after every
 // operation. An addition, subtraction or multiplication, a negation, x² and x³ keep an infinite
@@ -9,6 +9,7 @@
 // their operands, and the result once it is rounded to double. Where RunFast says true, no
 // operation of Run would have thrown and every value is Run's, bit for bit: the same
 // operations in the same order on the same extended values.
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -29,9 +30,19 @@ constexpr bool kWatch = true;
 // Neither infinite nor NaN: inf - inf and NaN - NaN are NaN, which equals nothing.
 inline bool IsFinite(long double a) { return a - a == 0.0L; }
 
-enum class Leaf : std::uint8_t { Const, Var, Slot, Square, Cube, ScaledVar, ScaledSquare, Product };
+enum class Leaf : std::uint8_t {
+  Const,
+  Var,
+  Slot,
+  Square,        // x²
+  Cube,          // x³
+  ScaledVar,     // k·x
+  ScaledSquare,  // k·x²
+  Product,       // x·y
+  Complement,    // k - x
+};
 enum class Action : std::uint8_t { Set, Push, Add, Sub, Mul, Div };
-constexpr int kLeaves = 8;
+constexpr int kLeaves = 9;
 constexpr int kActions = 6;
 
 // The leaf codes are action * kLeaves + leaf; the operations on the stack follow them.
@@ -90,8 +101,10 @@ inline long double LeafValue(const FusedInstruction& in, const double* v, const 
   } else if constexpr (L == Leaf::ScaledSquare) {
     const long double a = v[in.i];
     return in.k * (a * a);
-  } else {
+  } else if constexpr (L == Leaf::Product) {
     return static_cast<long double>(v[in.i]) * v[in.j];
+  } else {
+    return in.k - v[in.i];
   }
 }
 
@@ -118,7 +131,8 @@ inline bool Apply(long double& t, long double& u, long double l) {
 }
 
 // A leaf operand taken with the unary operation or the multiplication that follows it:
-// x then x² gives x², k then ·x gives k·x, and so on. False where the two do not fuse.
+// x then x² gives x², k then ·x gives k·x, k then -x gives k - x, and so on. False where the two do
+// not fuse.
 bool FuseLeaf(FusedInstruction& last, const FusedInstruction& next) {
   if (!last.IsLeaf() || (last.action() != Action::Set && last.action() != Action::Push)) {
     return false;
@@ -143,8 +157,13 @@ bool FuseLeaf(FusedInstruction& last, const FusedInstruction& next) {
       }
       break;
     case Leaf::Const:
-      if (!byVar) return false;
-      fused = Leaf::ScaledVar;
+      if (byVar) {
+        fused = Leaf::ScaledVar;
+      } else if (next.code == LeafCode(Action::Sub, Leaf::Var)) {
+        fused = Leaf::Complement;
+      } else {
+        return false;
+      }
       last.i = next.i;
       break;
     case Leaf::Square:
@@ -183,10 +202,6 @@ bool StackAction(const FusedInstruction& in, Action& action) {
 
 struct Program::Fused {
   std::vector<FusedInstruction> code;
-  bool memory = false;  // some instruction spills or keeps a slot
-
-  static bool Run(const FusedInstruction* in, const double* v, long double* s, long double* slot,
-                  double& last, double* first);
 };
 
 void Program::Fuse() {
@@ -302,38 +317,43 @@ void Program::Fuse() {
     out.push_back(next);
   }
   out.push_back(other(Other::End));
+  fusedMemory_ = false;
+  bool calls = false;
   for (const FusedInstruction& f : out) {
-    fused->memory |= f.code == OtherCode(Other::Spill) || f.code == OtherCode(Other::Store) ||
-                     (f.IsLeaf() && f.leaf() == Leaf::Slot);
+    fusedMemory_ |= f.code == OtherCode(Other::Spill) || f.code == OtherCode(Other::Store) ||
+                    (f.IsLeaf() && f.leaf() == Leaf::Slot);
+    calls |= f.code == OtherCode(Other::Pow) || f.code == OtherCode(Other::Function);
   }
+  fusedPlain_ = !fusedMemory_ && !calls;
+  fusedCode_ = out.data();
   fused_ = std::move(fused);
 }
 
-bool Program::RunFast(const Vector& x, double& last, double* first) const {
-  if (!fused_->memory) {
-    return Fused::Run(fused_->code.data(), x.data(), nullptr, nullptr, last, first);
-  }
-  return RunFastWithMemory(x, last, first);
-}
-
 bool Program::RunFastWithMemory(const Vector& x, double& last, double* first) const {
+  if (!fusedMemory_) return RunFused(fusedCode_, x.data(), nullptr, nullptr, last, first);
   Scratch scratch(*this);
-  return Fused::Run(fused_->code.data(), x.data(), scratch.stack(), scratch.slot(), last, first);
+  return RunFused(fusedCode_, x.data(), scratch.stack(), scratch.slot(), last, first);
 }
 
-// The fused program from in to its End, with memory beyond t and u at s (the spilled stack)
-// and slot.
-bool Program::Fused::Run(const FusedInstruction* in, const double* v, long double* s,
-                         long double* const slot, double& last, double* first) {
+namespace {
+
+// The fused instructions from in to their End, with memory beyond t and u at s (the spilled
+// stack) and slot. kCalls: whether a power or a function may occur, which calls the library
+// (without, the loop keeps its registers without saving them).
+template <bool kCalls>
+bool Execute(const FusedInstruction* in, const double* v, long double* s, long double* slot,
+             double& last, double* first) {
   namespace ops = formula_ops;
   long double t = 0.0L;
   long double u = 0.0L;
   const auto watch = [](long double value) { return !kWatch || IsFinite(value); };
   const auto round = [](long double value, double& stored) {
+    // The double's exponent bits, all ones for an infinity or a NaN, tested as an integer.
+    constexpr std::uint64_t kExponent = 0x7FF0000000000000;
     stored = static_cast<double>(value);
-    return IsFinite(stored);
+    return (std::bit_cast<std::uint64_t>(stored) & kExponent) != kExponent;
   };
-  for (;; ++in) {
+  for (; in->code != OtherCode(Other::End); ++in) {
     switch (in->code) {
 #define ENGINE_LEAF(A, L)                                                        \
   case LeafCode(Action::A, Leaf::L):                                             \
@@ -347,7 +367,8 @@ bool Program::Fused::Run(const FusedInstruction* in, const double* v, long doubl
   ENGINE_LEAF(A, Cube)         \
   ENGINE_LEAF(A, ScaledVar)    \
   ENGINE_LEAF(A, ScaledSquare) \
-  ENGINE_LEAF(A, Product)
+  ENGINE_LEAF(A, Product)      \
+  ENGINE_LEAF(A, Complement)
       ENGINE_LEAVES(Set)
       ENGINE_LEAVES(Push)
       ENGINE_LEAVES(Add)
@@ -382,6 +403,7 @@ bool Program::Fused::Run(const FusedInstruction* in, const double* v, long doubl
         t = u / t;
         break;
       case OtherCode(Other::Pow):
+        if constexpr (!kCalls) __builtin_unreachable();
         if (!watch(u) || !watch(t)) return false;
         t = std::pow(u, t);
         break;
@@ -412,15 +434,27 @@ bool Program::Fused::Run(const FusedInstruction* in, const double* v, long doubl
         }
         break;
       case OtherCode(Other::Function):
+        if constexpr (!kCalls) __builtin_unreachable();
         if (!watch(t)) return false;
         t = FunctionValue(static_cast<Op>(in->i), t);
         break;
-      case OtherCode(Other::End):
-        return (!first || round(u, *first)) && round(t, last);
       default:
         __builtin_unreachable();  // Fuse makes no other code
     }
   }
+  return (!first || round(u, *first)) && round(t, last);
+}
+
+}  // namespace
+
+bool Program::RunFused(const void* code, const double* v, long double* s, long double* slot,
+                       double& last, double* first) {
+  return Execute<true>(static_cast<const FusedInstruction*>(code), v, s, slot, last, first);
+}
+
+bool Program::RunPlain(const void* code, const double* v, double& last, double* first) {
+  return Execute<false>(static_cast<const FusedInstruction*>(code), v, nullptr, nullptr, last,
+                        first);
 }
 
 }  // namespace engine
