@@ -365,6 +365,9 @@ const engine::Run& MapWindow::described() const {
   return run ? *run : *run_;
 }
 
+// The legend of seven runs is longer than the level lines' one: room for it on the map.
+constexpr int kRunsLegendRoom = 72;
+
 // The panel and the table come beside and under the map: the window grows by them as far as
 // its screen allows, so that the map keeps its size, and gives the room back when they go.
 void MapWindow::fitComparison(bool on) {
@@ -372,7 +375,7 @@ void MapWindow::fitComparison(bool on) {
     if (!beforeComparing_) beforeComparing_ = size();
     const int gap = layout()->spacing();
     QSize grown = size() + QSize(compare_->panel()->sizeHint().width() + gap,
-                                 compare_->table()->height() + gap);
+                                 compare_->table()->height() + gap + kRunsLegendRoom);
     const QRect screen = this->screen()->availableGeometry();
     const QSize frame = frameGeometry().size() - size();
     grown = grown.boundedTo(screen.size() - frame);
