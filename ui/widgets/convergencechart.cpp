@@ -61,8 +61,54 @@ LogRange RangeOf(double low, double high) {
           std::pow(10.0, step)};
 }
 
+QPen RunPen(const ui::ShownRun& shown) {
+  const ui::RunStyle style = ui::RunStyleOf(shown.style);
+  QColor color = style.color;
+  if (shown.past) color.setAlphaF(kFadedAlpha);
+  QPen pen(color, shown.past ? 1.5 : 2, style.dash);
+  return pen;
+}
+
+// A chart of one quantity against k on a logarithmic axis: a line a run, only its positive
+// finite values on it, the others counted as left out; the axis fitted to what is on it.
+struct LogAxes {
+  QChart* chart = nullptr;
+  QValueAxis* k = nullptr;
+  QLogValueAxis* up = nullptr;
+  double low = std::numeric_limits<double>::infinity(), high = 0;
+  int leftOut = 0;
+
+  QLineSeries* line(const ui::ShownRun& shown) const {
+    auto* series = new QLineSeries;
+    series->setName(shown.legend);
+    series->setPen(RunPen(shown));
+    series->setPointsVisible(true);
+    attach(series);
+    return series;
+  }
+  void attach(QLineSeries* series) const {
+    chart->addSeries(series);
+    series->attachAxis(k);
+    series->attachAxis(up);
+  }
+  void add(QLineSeries* series, int at, double value) {
+    if (!(value > 0) || !std::isfinite(value)) {
+      ++leftOut;
+      return;
+    }
+    series->append(at, value);
+    low = std::min(low, value);
+    high = std::max(high, value);
+  }
+  void fitRange() {
+    const LogRange range = RangeOf(low, high);
+    up->setBase(range.base);
+    up->setRange(range.low, range.high);
+  }
+};
+
 // Resets `chart` to the axes k (across) and a logarithmic one (up) titled `title`.
-std::pair<QValueAxis*, QLogValueAxis*> Axes(QChart* chart, const QString& title, int lastK) {
+LogAxes Axes(QChart* chart, const QString& title, int lastK) {
   chart->removeAllSeries();
   for (QAbstractAxis* axis : chart->axes()) {
     chart->removeAxis(axis);
@@ -76,7 +122,6 @@ std::pair<QValueAxis*, QLogValueAxis*> Axes(QChart* chart, const QString& title,
   k->setTickAnchor(0);
   k->setTickInterval(std::max(1, (lastK + 9) / 10));
   auto* up = new QLogValueAxis;
-  up->setBase(10);
   up->setTitleText(title);
   up->setLabelFormat(QStringLiteral("%.3g"));
   up->setMinorTickCount(-1);
@@ -86,15 +131,7 @@ std::pair<QValueAxis*, QLogValueAxis*> Axes(QChart* chart, const QString& title,
   up->setTitleFont(small);
   chart->addAxis(k, Qt::AlignBottom);
   chart->addAxis(up, Qt::AlignLeft);
-  return {k, up};
-}
-
-QPen RunPen(const ui::ShownRun& shown) {
-  const ui::RunStyle style = ui::RunStyleOf(shown.style);
-  QColor color = style.color;
-  if (shown.past) color.setAlphaF(kFadedAlpha);
-  QPen pen(color, shown.past ? 1.5 : 2, style.dash);
-  return pen;
+  return {.chart = chart, .k = k, .up = up};
 }
 
 }  // namespace
@@ -130,61 +167,31 @@ void ConvergenceChart::setRuns(const std::vector<ui::ShownRun>& runs, double tol
   }
   if (!std::isfinite(least_)) least_ = 0;
 
-  const auto [valueK, valueUp] = Axes(values_, QStringLiteral("U − U*"), lastK);
-  const auto [normK, normUp] = Axes(norms_, QStringLiteral("|∇|"), lastK);
-  valuesLeftOut_ = normsLeftOut_ = 0;
-  double vLow = std::numeric_limits<double>::infinity(), vHigh = 0;
-  double nLow = tolerance > 0 ? tolerance : vLow, nHigh = tolerance > 0 ? tolerance : 0;
+  LogAxes values = Axes(values_, QStringLiteral("U − U*"), lastK);
+  LogAxes norms = Axes(norms_, QStringLiteral("|∇|"), lastK);
+  if (tolerance > 0) norms.low = norms.high = tolerance;
   for (const ui::ShownRun& shown : runs) {
     const engine::Run& run = *shown.run;
-    auto* values = new QLineSeries;
-    auto* norms = new QLineSeries;
-    values->setName(shown.legend);
-    norms->setName(shown.legend);
-    values->setPen(RunPen(shown));
-    norms->setPen(RunPen(shown));
-    values->setPointsVisible(true);
-    norms->setPointsVisible(true);
+    QLineSeries* valueLine = values.line(shown);
+    QLineSeries* normLine = norms.line(shown);
     for (int k = 0; k <= run.last(); ++k) {
       // In extended, stored as the chart's double.
-      const double d = static_cast<double>(static_cast<long double>(run.points[k].value) - least_);
-      if (d > 0 && std::isfinite(d)) {
-        values->append(k, d);
-        vLow = std::min(vLow, d);
-        vHigh = std::max(vHigh, d);
-      } else {
-        ++valuesLeftOut_;
-      }
-      const double n = run.iterations.NormAt(k);
-      if (n > 0 && std::isfinite(n)) {
-        norms->append(k, n);
-        nLow = std::min(nLow, n);
-        nHigh = std::max(nHigh, n);
-      } else {
-        ++normsLeftOut_;
-      }
+      values.add(valueLine, k,
+                 static_cast<double>(static_cast<long double>(run.points[k].value) - least_));
+      norms.add(normLine, k, run.iterations.NormAt(k));
     }
-    values_->addSeries(values);
-    values->attachAxis(valueK);
-    values->attachAxis(valueUp);
-    norms_->addSeries(norms);
-    norms->attachAxis(normK);
-    norms->attachAxis(normUp);
   }
-  const LogRange v = RangeOf(vLow, vHigh), n = RangeOf(nLow, nHigh);
-  valueUp->setBase(v.base);
-  valueUp->setRange(v.low, v.high);
-  normUp->setBase(n.base);
-  normUp->setRange(n.low, n.high);
+  values.fitRange();
+  norms.fitRange();
+  valuesLeftOut_ = values.leftOut;
+  normsLeftOut_ = norms.leftOut;
   if (tolerance > 0 && std::isfinite(tolerance)) {
     auto* p = new QLineSeries;
     p->setName(QStringLiteral("p = ") + text(tolerance));
     p->setPen(QPen(QColor(0x80, 0x80, 0x80), 1.5, Qt::DashDotLine));
     p->append(0, tolerance);
     p->append(std::max(1, lastK), tolerance);
-    norms_->addSeries(p);
-    p->attachAxis(normK);
-    p->attachAxis(normUp);
+    norms.attach(p);
   }
 
   QString valueTitle =
