@@ -14,6 +14,7 @@
 #include "cli/compare.h"
 #include "cli/csv.h"
 #include "cli/input.h"
+#include "cli/notices.h"
 #include "cli/output.h"
 #include "cli/picture_paths.h"
 #include "cli/sweep.h"
@@ -289,7 +290,7 @@ CommandLine::CommandLine() {
           "--function", [&o](int index) { o.function = index; },
           "test function: 0 cubic, 1 mixed, 2 squares (default 0)")
       ->type_name("N")
-      ->check(CLI::Range(0, 2).description(""));
+      ->check(CLI::Validator([](std::string& text) { return FunctionNumberError(text); }, ""));
   app_.add_option_function<std::string>(
           "--formula",
           [&o](const std::string& text) {
@@ -365,7 +366,9 @@ void CommandLine::Read(const std::vector<std::string>& args) {
     const std::vector<std::string> extras = app_.remaining();
     if (!extras.empty()) throw CLI::ExtrasError({extras.rbegin(), extras.rend()});
   } catch (const CLI::ParseError& e) {
-    throw BadInput(e.what());
+    const std::string what = e.what();
+    const CLI::Option* option = app_.get_option_no_throw(what.substr(0, what.find(':')));
+    throw BadInput(ParseErrorText(e, option ? option->get_type_name() : ""));
   }
   options_.trace = options_.trace || options_.trials;
 }
@@ -509,6 +512,7 @@ int RunOnce(const Options& o, const engine::Problem& problem, const engine::Rule
     engine::SetWarningHandler(nullptr);
     if (o.trace) WriteTrace(err, engine::LastRun(), o.trials);
     err << kPrefix << e.message() << '\n';
+    if (const std::string hint = FaultHint(problem); !hint.empty()) err << kPrefix << hint << '\n';
     return kExitFault;
   }
   engine::SetWarningHandler(nullptr);
@@ -549,6 +553,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     rules = RuleOptionsOf(line.options());
     problem = ProblemOf(line.options(), warnings[0]);
     warnings.push_back(SweptLimitWarning(sweeps));
+    if (const std::string interval = IntervalWarning(problem); !interval.empty())
+      warnings.push_back("warning: " + interval);
   } catch (const BadInput& e) {
     Report(err, e.what());
     return FinishOutput(kExitBadInput, out, err);

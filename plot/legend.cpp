@@ -35,7 +35,7 @@ double LegendEntry(QPainter& painter, double left, double top, double width,
   painter.drawText(textArea, Qt::TextWordWrap, text);
   double y = used.bottom() + 1;
   if (!detail.isEmpty()) {
-    painter.setFont(PictureFont(12));
+    painter.setFont(PictureFont(13));
     painter.setPen(kSecondary);
     const QRectF detailArea(textArea.left(), y, textArea.width(), 200);
     const QRectF detailUsed = painter.boundingRect(detailArea, Qt::TextWordWrap, detail);
@@ -49,6 +49,33 @@ QString PointText(const XY& p, char decimal) {
   return QStringLiteral("(%1; %2)")
       .arg(QString::fromStdString(SignificantText(p.x1, kLegendDigits, decimal)),
            QString::fromStdString(SignificantText(p.x2, kLegendDigits, decimal)));
+}
+
+QString MapDescription(const Run& run, char decimal) {
+  if (run.points.empty()) return {};
+  QString text =
+      QStringLiteral("Карта функции %1.").arg(QString::fromStdString(run.FunctionText()));
+  const LevelScale scale = run.varCount >= 2 ? RunLevelScale(run) : LevelScale{};
+  if (!scale.levels.empty()) {
+    const std::vector<std::string> texts = scale.Texts(decimal);
+    text += QStringLiteral(" Линии уровня: %1, от %2 до %3")
+                .arg(scale.levels.size())
+                .arg(QString::fromStdString(texts.front()), QString::fromStdString(texts.back()));
+    const std::string heading = scale.Heading(decimal);
+    if (!heading.empty()) {
+      text += QStringLiteral(" (%1)").arg(QString::fromStdString(heading).replace(u'\n', u' '));
+    }
+    text += u'.';
+  }
+  const int last = run.last();
+  const auto value = [&](int k) {
+    return QString::fromStdString(SignificantText(run.points[k].value, kLegendDigits, decimal));
+  };
+  text += QStringLiteral(" Путь спуска от точки 0 %1, U = %2, до точки %3 %4, U = %5. %6.")
+              .arg(PointText(run.points[0].at, decimal), value(0))
+              .arg(last)
+              .arg(PointText(run.points[last].at, decimal), value(last), LastPointText(run));
+  return text;
 }
 
 QString StopText(const Run& run) {
@@ -167,13 +194,22 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
   painter.drawText(QRectF(left, y, width, 18), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("линии уровня U"));
   y += 22;
+  const LevelScale scale = RunLevelScale(run);
+  if (const std::string heading = scale.Heading(decimal);
+      !heading.empty() && scale.levels == levels) {
+    painter.setFont(PictureFont(13));
+    for (const QString& line : QString::fromStdString(heading).split(u'\n')) {
+      painter.drawText(QRectF(left, y, width, 17), Qt::AlignLeft | Qt::AlignVCenter, line);
+      y += 17;
+    }
+    y += 4;
+  }
   // Highest first, in as many columns as it takes to end above `bottom`; where even three
   // do not, every other level (the lines carry their values too).
-  const QFont font = PictureFont(12);
+  const QFont font = PictureFont(13);
   painter.setFont(font);
-  const std::vector<std::string> texts =
-      LevelTexts(levels, decimal, {run.points.front().value, run.points.back().value});
-  constexpr double kRow = 15;
+  const std::vector<std::string> texts = LevelTexts(run, levels, decimal);
+  constexpr double kRow = 17;
   const double room = std::max(kRow, bottom - y);
   std::vector<size_t> shown;
   for (size_t k = levels.size(); k-- > 0;) shown.push_back(k);

@@ -37,6 +37,11 @@ QString LastPointText(const Run& run);
 // Why the run stopped, in a few words ("минимум", "хранилище заполнено", the fault's text).
 QString StopText(const Run& run);
 
+// What the map shows, in words for a screen reader: the function, its levels (how many, the
+// lowest and highest, the scale they are on) and the path from the start to the last point
+// with why it stopped.
+QString MapDescription(const Run& run, char decimal);
+
 // "(x1; x2)" in the legend's number format: 6 significant digits (SignificantText).
 QString PointText(const XY& p, char decimal);
 

@@ -20,6 +20,7 @@ constexpr double kSpacing = 16;    // between candidate places along a line, pix
 constexpr double kBend = 2.0;      // how far a line may leave the label's chord, pixels
 constexpr double kPathRoom = 4;    // kept between a label and the path's points and segments
 constexpr double kLineRoom = 1.5;  // kept between a label and the neighbouring lines
+constexpr double kLongLine = 300;  // a line this long gets a label of its own, pixels
 
 // A candidate place in the label's own coordinates: x along the text, y across, (0, 0) at the
 // centre, the box [-w/2, w/2] × [-h/2, h/2].
@@ -143,6 +144,14 @@ struct Clearance {
 Clearance ClearanceOf(const Run& run, const Frame& frame, const std::vector<QRectF>& keepClear) {
   Clearance clearance{.run = RunObstacles(run, frame), .taken = {}};
   for (const QRectF& r : keepClear) clearance.taken.push_back(CornersOf(r));
+  // The search interval's dashed outline, which no label's text may lose a character under.
+  if (run.varCount >= 2) {
+    const QPointF a(run.low.x1, run.low.x2), b(run.high.x1, run.high.x2);
+    const QPointF c(a.x(), b.y()), d(b.x(), a.y());
+    for (const auto& [p, q] : {std::pair{a, c}, {c, b}, {b, d}, {d, a}}) {
+      if (const auto piece = frame.Clip(p, q, 0.01)) clearance.run.segments.push_back(*piece);
+    }
+  }
   return clearance;
 }
 
@@ -227,7 +236,7 @@ bool ClearOfNeighbours(const Place& place, const std::vector<LinePixels>& pixels
 
 }  // namespace
 
-QFont LevelLabelFont() { return PictureFont(11); }
+QFont LevelLabelFont() { return PictureFont(13); }
 
 std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame, const Run& run,
                                          const std::vector<QString>& texts,
@@ -240,11 +249,13 @@ std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame
   Clearance clearance = ClearanceOf(run, frame, keepClear);
   const QFontMetricsF metrics(LevelLabelFont());
 
-  // The best-scored clear place on level k that keeps off its neighbours' lines, if any.
-  auto tryLevel = [&](size_t k) {
+  // The best-scored clear place on level k (on its line `only` when given) that keeps off
+  // its neighbours' lines, if any.
+  auto tryLevel = [&](size_t k, const std::vector<QPointF>* only = nullptr) {
     const double w = metrics.horizontalAdvance(texts[k]) + 6;
     std::vector<Place> places;
     for (const std::vector<QPointF>& line : pixels[k]) {
+      if (only && &line != only) continue;
       for (Place& place : PlacesAlong(line, w, metrics.height(), inside)) {
         const std::optional<double> score = ScoreClear(place, clearance, labels);
         if (!score) continue;
@@ -266,15 +277,27 @@ std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame
     clearance.taken.push_back(chosen->Corners());
   };
 
-  // Every other level from the top, then the others while fewer than four found a place.
-  std::vector<bool> tried(count, false);
-  for (size_t k = count; k-- > 0 && static_cast<int>(labels.size()) < most;) {
-    if ((count - 1 - k) % 2 != 0) continue;
-    tried[k] = true;
-    tryLevel(k);
+  // Every other level from the top, then the others; then every long line of a level that
+  // carries no label yet gets one of its own where it has room.
+  const auto room = [&] { return static_cast<int>(labels.size()) < most; };
+  for (size_t k = count; k-- > 0 && room();) {
+    if ((count - 1 - k) % 2 == 0) tryLevel(k);
   }
-  for (size_t k = count; k-- > 0 && labels.size() < std::min<size_t>(4, most);) {
-    if (!tried[k]) tryLevel(k);
+  for (size_t k = count; k-- > 0 && room();) {
+    if ((count - 1 - k) % 2 != 0) tryLevel(k);
+  }
+  for (size_t k = count; k-- > 0 && room();) {
+    for (const std::vector<QPointF>& line : pixels[k]) {
+      double length = 0;
+      for (size_t n = 1; n < line.size(); ++n) length += QLineF(line[n - 1], line[n]).length();
+      if (length < kLongLine || !room()) continue;
+      const bool labelled = std::any_of(labels.begin(), labels.end(), [&](const LevelLabel& l) {
+        return l.level == k && std::any_of(line.begin(), line.end(), [&](const QPointF& p) {
+                 return QLineF(p, l.centre).length() < l.size.width();
+               });
+      });
+      if (!labelled) tryLevel(k, &line);
+    }
   }
   return labels;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Level values written on their lines, along them, as contour labels are: on a few levels,
-// each where its line runs nearly straight for the label's length, inside the plot and clear
-// of the path (its points, segments and marks), of the points' numbers and whatever else the
+// Level values written on their lines, along them, as contour labels are: on every level that
+// has room, each where its line runs nearly straight for the label's length, inside the plot and
+// clear of the path (its points, segments and marks), of the points' numbers and whatever else the
 // caller keeps clear, of the other labels and of the neighbouring levels' lines; the further
 // from the path, the better.
 #pragma once
@@ -29,11 +29,12 @@ struct LevelLabel {
   QString text;
 };
 
-// Labels for at most `most` levels, trying every other level first; texts[k] is the text of
-// level k. The run's path is kept clear through `frame`.
+// At most `most` labels: one for each level that has room, every other level first, then one
+// more on each long line of a level that has none; texts[k] is the text of level k. The run's
+// path and the search interval's outline are kept clear through `frame`.
 std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame, const Run& run,
                                          const std::vector<QString>& texts,
-                                         const std::vector<QRectF>& keepClear, int most = 8);
+                                         const std::vector<QRectF>& keepClear, int most = 64);
 
 // Each label on a white box over its line, in a darker shade of the level's colour.
 void PaintLevelLabels(QPainter& painter, const std::vector<LevelLabel>& labels,

@@ -179,7 +179,7 @@ void PaintInset(QPainter& painter, const Run& run, const Inset& inset, char deci
                               .arg(m < 1000 ? QString::number(std::llround(m))
                                             : QString::fromStdString(SignificantText(m, 2, decimal))
                                                   .replace('E', QStringLiteral("·10^")));
-  const QFont font = PictureFont(12);
+  const QFont font = PictureFont(13);
   const QFontMetricsF metrics(font);
   const QRectF captionBox(inset.box.left() + 1, inset.box.top() + 1,
                           metrics.horizontalAdvance(caption) + 8, metrics.height() + 2);
@@ -222,8 +222,19 @@ void PaintInterval(QPainter& painter, const Frame& frame, const Run& run) {
   painter.drawPath(interval);
 }
 
-QString NoLinesText(const LevelMap& levels, const Frame& frame) {
+QString NoLinesText(const LevelMap& levels, const Frame& frame, const Run& run) {
   if (levels.levels().empty()) {
+    // A view zoomed to where U has values (the path's neighbourhood of a map whose corners
+    // overflow) keeps its picture clear of a note that no longer holds there.
+    const DataRect& d = frame.data;
+    const DataRect whole = MapExtent(run);
+    const bool zoomed = !d.Contains(whole.xMin, whole.yMin) || !d.Contains(whole.xMax, whole.yMax);
+    try {
+      const std::optional<double> centre = engine::Objective(
+          run.function, {d.xMin / 2 + d.xMax / 2, d.yMin / 2 + d.yMax / 2, 0, 0, 0});
+      if (zoomed && centre && std::isfinite(*centre)) return {};
+    } catch (const runtime::Exception&) {  // beyond the double range: the note holds
+    }
     return QStringLiteral(
         "линии уровня не построены: U не вычисляется на этой карте "
         "(значения вне диапазона чисел)");
@@ -256,8 +267,7 @@ void PaintNoLinesNote(QPainter& painter, const Frame& frame, const QString& text
 std::vector<QString> LevelLabelTexts(const Run& run, const std::vector<double>& levels,
                                      char decimal) {
   std::vector<QString> texts;
-  for (const std::string& t :
-       LevelTexts(levels, decimal, {run.points.front().value, run.points.back().value})) {
+  for (const std::string& t : LevelTexts(run, levels, decimal)) {
     texts.push_back(QString::fromStdString(t));
   }
   return texts;
@@ -287,7 +297,7 @@ void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const
   PaintPath(painter, frame, path, onePolyline);
   PaintMarkers(painter, frame, run);
   PaintPointNumbers(painter, numbers, path.last());
-  if (levels) PaintNoLinesNote(painter, frame, NoLinesText(*levels, frame));
+  if (levels) PaintNoLinesNote(painter, frame, NoLinesText(*levels, frame, run));
 }
 
 Run CurveRun(const Run& run) {
@@ -370,7 +380,7 @@ void PaintMap(QPainter& painter, const Run& run, QSize size, char decimal) {
   PaintMarkers(painter, frame, run);
   PaintPointNumbers(painter, numbers, run.last());
   if (inset) PaintInset(painter, run, *inset, decimal);
-  PaintNoLinesNote(painter, frame, NoLinesText(levels, frame));
+  PaintNoLinesNote(painter, frame, NoLinesText(levels, frame, run));
 
   PaintMapAxes(painter, frame, decimal);
   const double left = area.right() + 24;

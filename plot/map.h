@@ -57,7 +57,8 @@ void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const
                     const MapLayerExtras& extras = {});
 
 // Why a map shows no level line, or empty when some line crosses the frame's data.
-QString NoLinesText(const LevelMap& levels, const Frame& frame);
+// A view zoomed in to where U has values gets no word on a map without levels.
+QString NoLinesText(const LevelMap& levels, const Frame& frame, const Run& run);
 
 // The run of one coordinate as its curve map draws it: each point at (x1, U), the candidate
 // that left at (x1, U) where U has a value there, no rejected trial.

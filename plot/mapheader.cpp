@@ -20,12 +20,18 @@ constexpr double kLeastHeight = 80;
 
 }  // namespace
 
+// The iteration's lines and, where the run has them, its gradients ("в X: точный ∇ …").
+QString HeaderText(const ReplayStep& step) {
+  return step.gradients.isEmpty() ? StepDescription(step)
+                                  : StepDescription(step) + '\n' + step.gradients;
+}
+
 QString StepDescription(const ReplayStep& step) { return step.text + '\n' + step.detail; }
 
 double MapHeaderHeight(const ReplayStep& step, int width) {
   const QFontMetricsF metrics(PictureFont(kDetailFont));
   const QRectF lines = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width - 2 * kMargin), 1e6),
-                                            Qt::TextWordWrap, StepDescription(step));
+                                            Qt::TextWordWrap, HeaderText(step));
   return std::ceil(std::max(kLeastHeight, kDescriptionTop + lines.height() + 8));
 }
 
@@ -36,7 +42,7 @@ void PaintMapHeader(QPainter& painter, const Run& run, const ReplayStep& step, i
   painter.setFont(PictureFont(kDetailFont));
   painter.setPen(kSecondary);
   painter.drawText(QRectF(kMargin, kDescriptionTop, width - 2 * kMargin, height - kDescriptionTop),
-                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, StepDescription(step));
+                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, HeaderText(step));
 }
 
 }  // namespace plot

@@ -11,6 +11,7 @@
 #include "plot/frame.h"
 #include "plot/levellines.h"
 #include "plot/mapticks.h"
+#include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 
 namespace plot {
@@ -19,10 +20,8 @@ namespace {
 
 using L = long double;
 
-constexpr int kNodes = 48;                  // a coarse look at the map's values, per side
-constexpr L kRingShare = 0.04L;             // the ring's radius, of the extent's longer side
-constexpr double kContextShare = 0.03;      // of the map that must lie beyond a level's range
-constexpr long double kLeastShare = 0.05L;  // of the map's values that the path's levels span
+constexpr int kNodes = 48;       // a coarse look at the map's values, per side
+constexpr L kRingShare = 0.04L;  // the ring's radius, of the extent's longer side
 
 std::optional<double> ValueAt(const engine::Function& function, L x1, L x2) {
   if (!std::isfinite(x1) || !std::isfinite(x2)) return std::nullopt;
@@ -35,14 +34,9 @@ std::optional<double> ValueAt(const engine::Function& function, L x1, L x2) {
   return std::nullopt;
 }
 
-// The value of sorted `values` at probability q.
-double Quantile(const std::vector<double>& values, double q) {
-  const double position = q * static_cast<double>(values.size() - 1);
-  const size_t below = static_cast<size_t>(std::floor(position));
-  const size_t above = std::min(below + 1, values.size() - 1);
-  const double t = position - static_cast<double>(below);
-  return values[below] * (1 - t) + values[above] * t;  // no overflow
-}
+}  // namespace
+
+namespace {
 
 // The function's values on a coarse grid over the run's extent and a little beyond, sorted.
 std::vector<double> SampledValues(const Run& run, const DataRect& extent) {
@@ -78,62 +72,220 @@ std::optional<double> RingValue(const Run& run, const DataRect& extent, double l
   return std::nullopt;
 }
 
-// A few levels of the map beyond the path's values [low, high], where enough of the map
-// lies: two below, three above.
-std::vector<double> ContextLevels(const std::vector<double>& samples, double low, double high) {
-  std::vector<double> above, below;
-  for (double v : samples) {
-    if (v > high) above.push_back(v);
-    if (v < low) below.push_back(v);
+// 10^n in long double: exact up to 10^27.
+L Power10(int n) { return std::pow(10.0L, n); }
+
+// k × m × 10ⁿ as exactly as long double gives it: an exact integer times or divided by an
+// exact power of ten, so that the double it rounds to is the one its short text names.
+L Decimal(L k, int m, int n) { return n >= 0 ? k * m * Power10(n) : k * m / Power10(-n); }
+
+// The roundest value in (a, b]: a multiple of 5, 2 or 1 × 10ⁿ with n as great as it can be.
+L Roundest(L a, L b) {
+  const L widest = std::max({std::fabs(a), std::fabs(b), b - a});
+  for (int n = static_cast<int>(std::ceil(std::log10(widest))); n > -400; --n) {
+    for (int m : {5, 2, 1}) {
+      const L v = Decimal(std::floor(b / (m * Power10(n))), m, n);
+      if (v > a && v <= b) return v;
+    }
   }
-  const double context = kContextShare * static_cast<double>(samples.size());
-  std::vector<double> levels;
-  if (static_cast<double>(below.size()) >= context) {
-    for (double q : {1.0 / 3, 2.0 / 3}) levels.push_back(Quantile(below, q));
+  return b;
+}
+
+// Levels k × step for k in first ... last, and the numbers they write.
+struct Steps {
+  int q = 10;  // the step is q × 10^power: q of 10, 20, 25, 50
+  int power = 0;
+  L first = 0, last = -1;
+  L Step() const { return Decimal(1, q, power); }
+  L At(L k) const { return Decimal(k, q, power); }
+  int Count() const { return last < first ? 0 : static_cast<int>(last - first + 1); }
+};
+
+Steps StepsOver(L low, L high, int q, int power) {
+  Steps s{q, power};
+  const L step = s.Step();
+  s.first = std::floor(low / step) + 1;
+  s.last = std::ceil(high / step) - 1;
+  if (s.At(s.first) <= low) ++s.first;
+  if (s.At(s.last) >= high) --s.last;
+  return s;
+}
+
+// The finest 1, 2, 2.5, 5 × 10ⁿ step that puts at most `count` levels strictly inside
+// (low, high); the one before it where that leaves fewer than three quarters of `count`
+// and the finer one puts at most two more.
+Steps LinearSteps(L low, L high, int count) {
+  const int e = static_cast<int>(std::floor(std::log10((high - low) / count)));
+  std::optional<Steps> finer;
+  for (int power = e - 2; power <= e + 2; ++power) {
+    for (int q : {10, 20, 25, 50}) {
+      const Steps s = StepsOver(low, high, q, power);
+      if (s.Count() <= count) {
+        if (finer && 4 * s.Count() < 3 * count && finer->Count() <= count + 2) return *finer;
+        return s;
+      }
+      finer = s;
+    }
   }
-  if (static_cast<double>(above.size()) >= context) {
-    for (double q : {0.2, 0.45, 0.7}) levels.push_back(Quantile(above, q));
-  }
-  return levels;
+  return StepsOver(low, high, 10, e + 3);
 }
 
 }  // namespace
 
-std::vector<double> RunLevels(const Run& run, int count) {
+std::string ShortestText(double value, char decimal) {
+  int digits = 1;
+  // Read back by the program's own reader: strtod would follow the locale's separator.
+  const auto readsBack = [&](int d) {
+    try {
+      return runtime::StrToDouble(SignificantText(value, d, '.'), '.') == value;
+    } catch (const runtime::Exception&) {  // not a number it reads (an infinity)
+      return false;
+    }
+  };
+  while (digits < 17 && !readsBack(digits)) ++digits;
+  return SignificantText(value, digits, decimal);
+}
+
+namespace {
+
+// Levels `base` + m × 10ⁿ from the decade of the path's lowest rise above the base up to
+// `high`: 1, 2, 5 × 10ⁿ while that gives at most `count` and two, else 1, 3 × 10ⁿ, else 10ⁿ;
+// at most `count` of them, the lowest kept.
+LevelScale LogarithmicScale(L low, L high, L lowestRise, int count) {
+  LevelScale scale;
+  scale.logarithmic = true;
+  scale.base = Drawable(low);
+  const L rise = high - scale.base;
+  const int from = static_cast<int>(std::floor(std::log10(lowestRise)));
+  for (const std::vector<int>& mantissas : std::vector<std::vector<int>>{{1, 2, 5}, {1, 3}, {1}}) {
+    std::vector<std::pair<double, double>> levels;  // level, written
+    for (int n = from; n < 400 && static_cast<int>(levels.size()) <= count + 2; ++n) {
+      for (int m : mantissas) {
+        const L w = Decimal(1, m, n);
+        if (w >= rise) break;
+        const double level = Drawable(scale.base + w);
+        if (level > scale.base && (levels.empty() || level > levels.back().first))
+          levels.emplace_back(level, Drawable(w));
+      }
+      if (Power10(n + 1) >= rise) break;
+    }
+    if (static_cast<int>(levels.size()) <= count + 2 || mantissas.size() == 1) {
+      if (static_cast<int>(levels.size()) > count) levels.resize(count);
+      scale.mantissas = mantissas;
+      for (const auto& [level, written] : levels) {
+        scale.levels.push_back(level);
+        scale.written.push_back(written);
+      }
+      break;
+    }
+  }
+  return scale;
+}
+
+// The multiples of `linear`'s step; where they are long beside the step, written as their
+// distance from a round value amid (low, high).
+LevelScale LinearScale(const Steps& linear, L low, L high) {
+  LevelScale scale;
+  scale.step = Drawable(linear.Step());
+  const L longest = std::max(std::fabs(low), std::fabs(high));
+  L offsetSteps = 0;
+  if (longest / linear.Step() >= 1e4L) {
+    const L power = Power10(static_cast<int>(std::ceil(std::log10(high - low))));
+    const L offset = std::round((low + high) / 2 / power) * power;
+    if (offset != 0) {
+      scale.offset = Drawable(offset);
+      offsetSteps = std::round(offset / linear.Step());
+    }
+  }
+  for (L k = linear.first; k <= linear.last; ++k) {
+    scale.levels.push_back(Drawable(linear.At(k)));
+    scale.written.push_back(Drawable(linear.At(k - offsetSteps)));
+  }
+  return scale;
+}
+
+// Where no level lies between the last point's value and the ring's (RingValue), the
+// roundest value there, written as the scale writes its levels, rings the point.
+void AddRing(LevelScale& scale, const Run& run, const DataRect& extent, double pathHigh) {
+  const RunPoint& end = run.points.back();
+  const std::optional<double> ring =
+      std::isfinite(end.value) ? RingValue(run, extent, end.value, pathHigh) : std::nullopt;
+  if (!ring || std::any_of(scale.levels.begin(), scale.levels.end(),
+                           [&](double v) { return v > end.value && v <= *ring; })) {
+    return;
+  }
+  const L shift = scale.logarithmic ? scale.base : scale.offset.value_or(0);
+  const L written = Roundest(L(end.value) - shift, L(*ring) - shift);
+  const double level = Drawable(shift + written);
+  if (level <= end.value || level > *ring) return;
+  const auto at = std::lower_bound(scale.levels.begin(), scale.levels.end(), level);
+  scale.written.insert(scale.written.begin() + (at - scale.levels.begin()), Drawable(written));
+  scale.levels.insert(at, level);
+  scale.ring = level;
+}
+
+}  // namespace
+
+LevelScale RunLevelScale(const Run& run, int count) {
   if (run.points.empty() || count < 1) return {};
   const DataRect extent = MapExtent(run);
   const std::vector<double> samples = SampledValues(run, extent);
-  if (samples.empty()) return {};
-
-  double low = std::numeric_limits<double>::infinity(), high = -low;
+  double pathLow = std::numeric_limits<double>::infinity(), pathHigh = -pathLow;
   for (const RunPoint& p : run.points) {
     if (!std::isfinite(p.value)) continue;
-    low = std::min(low, p.value);
-    high = std::max(high, p.value);
+    pathLow = std::min(pathLow, p.value);
+    pathHigh = std::max(pathHigh, p.value);
   }
-  if (!(low < high)) return ChooseLevels(samples, count);
-  const double start = high;  // the ring lies below the path's highest value
-  // A path whose values change little beside the map's (a short run on a wide map) gets its
-  // levels spread over at least a twentieth of the map's values above its end.
-  const L least = (L(samples.back()) - samples.front()) * kLeastShare;
-  if (L(high) - low < least)
-    high = std::max(high, Drawable(std::min<L>(samples.back(), low + least)));
-  const std::optional<double> ring = RingValue(run, extent, low, start);
+  if (samples.empty()) return {};
+  const L low = std::min(samples.front(), pathLow), high = std::max(samples.back(), pathHigh);
+  if (!(low < high)) return {};
 
-  // The context beyond the path, the ring, and the rest from the ring (or the path's lowest
-  // value) up to its highest, closer together near the bottom.
-  std::vector<double> levels = ContextLevels(samples, low, high);
-  const L bottom = ring ? *ring : low;
-  if (ring) levels.push_back(*ring);
-  const int inner = std::max(4, count - static_cast<int>(levels.size()));
-  for (int k = 1; k <= inner; ++k) {
-    const L t = static_cast<L>(k) / inner;
-    levels.push_back(Drawable(bottom + (L(high) - bottom) * (t + t * t) / 2));
+  const Steps linear = LinearSteps(low, high, count);
+  L lowestRise = std::numeric_limits<L>::infinity();
+  for (const RunPoint& p : run.points) {
+    if (std::isfinite(p.value) && p.value > low) lowestRise = std::min(lowestRise, p.value - low);
   }
-  std::sort(levels.begin(), levels.end());
-  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-  while (static_cast<int>(levels.size()) > count) levels.erase(levels.begin());
-  return levels;
+  int onPath = 0;
+  for (L k = linear.first; k <= linear.last; ++k) {
+    const L v = linear.At(k);
+    if (v >= pathLow && v <= pathHigh) ++onPath;
+  }
+  // Where round levels miss a path that goes down low beside the map's values, a scale that
+  // follows it down; not for a path whose values are all but one (it barely moves).
+  const bool logarithmic =
+      std::isfinite(lowestRise) && onPath < 3 && lowestRise < (high - low) / 100 &&
+      (high - low) >= 20 * (L(pathHigh) - pathLow) && L(pathHigh) - pathLow >= (high - low) * 1e-6L;
+  LevelScale scale =
+      logarithmic ? LogarithmicScale(low, high, lowestRise, count) : LinearScale(linear, low, high);
+  AddRing(scale, run, extent, pathHigh);
+  return scale;
+}
+
+std::vector<double> RunLevels(const Run& run, int count) {
+  return RunLevelScale(run, count).levels;
+}
+
+std::string LevelScale::Heading(char decimal) const {
+  if (logarithmic) {
+    // "1, 2, 5 × 10ⁿ", "1, 3 × 10ⁿ", or "10ⁿ" alone.
+    std::string text = "уровни: ";
+    if (mantissas.size() > 1) {
+      for (size_t k = 0; k < mantissas.size(); ++k) {
+        text += (k > 0 ? ", " : "") + std::to_string(mantissas[k]);
+      }
+      text += " × ";
+    }
+    return text + "10ⁿ\nнад минимумом U ≈ " + SignificantText(base, 3, decimal);
+  }
+  if (offset) return "уровни: " + ShortestText(*offset, decimal) + " + …";
+  return {};
+}
+
+std::vector<std::string> LevelScale::Texts(char decimal) const {
+  std::vector<std::string> texts;
+  const bool rise = logarithmic || offset;
+  for (double w : written) texts.push_back((rise && w > 0 ? "+" : "") + ShortestText(w, decimal));
+  return texts;
 }
 
 QColor ViridisColor(double t) {
@@ -158,21 +310,11 @@ std::vector<QColor> ViridisColors(size_t count) {
   return colors;
 }
 
-std::vector<std::string> LevelTexts(const std::vector<double>& levels, char decimal,
-                                    const std::vector<double>& apart) {
-  std::vector<double> all = levels;
-  for (double v : apart) {
-    if (std::isfinite(v)) all.push_back(v);
-  }
-  std::sort(all.begin(), all.end());
-  const std::vector<std::string> allTexts = DistinctTexts(all, 3, decimal);
-  std::vector<std::string> texts;
-  for (double level : levels) {
-    const size_t k =
-        static_cast<size_t>(std::lower_bound(all.begin(), all.end(), level) - all.begin());
-    texts.push_back(k < all.size() ? allTexts[k] : SignificantText(level, 17, decimal));
-  }
-  return texts;
+std::vector<std::string> LevelTexts(const Run& run, const std::vector<double>& levels,
+                                    char decimal) {
+  const LevelScale scale = RunLevelScale(run);
+  if (scale.levels == levels) return scale.Texts(decimal);
+  return DistinctTexts(levels, 3, decimal);
 }
 
 }  // namespace plot

@@ -65,20 +65,27 @@ void PaintPath(QPainter& painter, const Frame& frame, const Run& run, bool onePo
     painter.drawPath(leap);
   }
   const Pixels px = ToPixels(run, frame);
-  painter.setPen(QPen(kPath, 2));
   painter.setBrush(Qt::NoBrush);
   const bool whole =
       std::all_of(px.points.begin(), px.points.end(), [&](QPointF p) { return Shown(frame, p); });
-  if (onePolyline && whole) {
-    if (px.points.size() >= 2) {
-      painter.drawPolyline(px.points.data(), static_cast<int>(px.points.size()));
-    }
-  } else {
-    QPainterPath line;
+  QPainterPath line;
+  if (!onePolyline || !whole) {
     for (size_t j = 1; j < run.points.size(); ++j) {
       AddSegment(line, frame, run.points[j - 1].at, run.points[j].at);
     }
-    painter.drawPath(line);
+  }
+  // A white casing under the red line keeps the path apart from the level lines it crosses,
+  // in grey too, where red is as dark as the darker levels.
+  for (const QPen& pen :
+       {QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin), QPen(kPath, 2)}) {
+    painter.setPen(pen);
+    if (onePolyline && whole) {
+      if (px.points.size() >= 2) {
+        painter.drawPolyline(px.points.data(), static_cast<int>(px.points.size()));
+      }
+    } else {
+      painter.drawPath(line);
+    }
   }
   for (const QPointF& p : px.points) {
     if (Shown(frame, p)) PaintDot(painter, p);
@@ -109,7 +116,7 @@ PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
   for (const Obstacle& mark : obstacles.marks) room.Take(Around(mark.at, mark.radius));
   for (const QLineF& segment : obstacles.segments) room.TakeSegment(segment);
   numbers.numbered.assign(px.points.size(), false);
-  const QFontMetricsF metrics(PictureFont(12, true));
+  const QFontMetricsF metrics(PictureFont(13, true));
   // A number's box lies nearer its own point than any other point shown, except points so
   // close to its own that their dots touch (no place tells those apart).
   constexpr double kTouching = 2 * kDotRadius + 2;
@@ -193,7 +200,7 @@ PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
 }
 
 void PaintPointNumbers(QPainter& painter, const PointNumbers& numbers, int last) {
-  painter.setFont(PictureFont(12, true));
+  painter.setFont(PictureFont(13, true));
   for (size_t k = 0; k < numbers.boxes.size(); ++k) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 200));

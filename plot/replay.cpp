@@ -41,15 +41,16 @@ QString GradientText(const engine::Run& run, double g1, double g2, char decimal)
   return QStringLiteral("(%1; %2)").arg(Number(g1, decimal), Number(g2, decimal));
 }
 
-// The exact gradient at X beside the difference quotients that `record`'s trials moved along.
+// The exact gradient at X beside the difference quotients that `record`'s trials moved along,
+// both said to be at X (the iteration's line gives |∇| at the new point).
 QString GradientsText(const engine::Run& run, const engine::XY& x,
                       const engine::IterationRecord& record, char decimal) {
   if (run.varCount < 1) return {};
   const QString difference = QStringLiteral("разностный ∇ = ") +
                              GradientText(run, record.gradient[0], record.gradient[1], decimal);
   const std::optional<engine::Gradient> exact = run.function.Exact({x.x1, x.x2, 0, 0, 0});
-  if (!exact) return QStringLiteral("точный ∇ не определён, ") + difference;
-  return QStringLiteral("точный ∇ = ") + GradientText(run, (*exact)[0], (*exact)[1], decimal) +
+  if (!exact) return QStringLiteral("в X: точный ∇ не определён, ") + difference;
+  return QStringLiteral("в X: точный ∇ = ") + GradientText(run, (*exact)[0], (*exact)[1], decimal) +
          QStringLiteral(", ") + difference;
 }
 
@@ -100,13 +101,16 @@ struct KeyEntry {
   QString text;
 };
 
-std::vector<KeyEntry> KeyEntries(const engine::Run& run) {
+// All entries when `highlight` is none (the key's room), else those of what the map shows.
+std::vector<KeyEntry> KeyEntries(const engine::Run& run, const Highlight* highlight = nullptr) {
   std::vector<KeyEntry> entries{{KeyMark::Current, QStringLiteral("X")},
                                 {KeyMark::Direction, QStringLiteral("−∇ в X, длина постоянная")},
                                 {KeyMark::Rejected, QStringLiteral("отвергнутая проба")},
-                                {KeyMark::Accepted, QStringLiteral("принятая проба")},
-                                {KeyMark::ChosenPoint, QStringLiteral("выбранная точка")},
-                                {KeyMark::ChosenRange, QStringLiteral("участок «Построить»")}};
+                                {KeyMark::Accepted, QStringLiteral("принятая проба")}};
+  if (!highlight || highlight->point >= 0)
+    entries.push_back({KeyMark::ChosenPoint, QStringLiteral("выбранная точка")});
+  if (!highlight || highlight->first <= highlight->last)
+    entries.push_back({KeyMark::ChosenRange, QStringLiteral("участок «Построить»")});
   const QStringList swapped = SwappedBounds(run);
   if (!swapped.isEmpty()) {
     entries.push_back({KeyMark::Note, QStringLiteral("интервал перевёрнут: нижняя граница %1 "
@@ -184,7 +188,7 @@ ReplayStep ReplayStep::Of(const engine::Run& run, int k, char decimal) {
   const auto trials = run.iterations.TrialsOf(record);
   step.trials.assign(trials.begin(), trials.end());
   step.gradient = record.gradient;
-  step.text = QStringLiteral("итерация %1: шаг %2, делений шага %3, d = %4, |∇| = %5")
+  step.text = QStringLiteral("итерация %1: шаг %2, делений шага %3, d = %4, |∇| в новой точке = %5")
                   .arg(Int(step.k), Number(record.step, decimal), Int(record.halvings),
                        Number(record.d, decimal), Number(record.gradNorm, decimal));
   if (step.k <= run.last()) {
@@ -346,14 +350,15 @@ double ReplayKeyHeight(const engine::Run& run, double width) {
   return boxes.empty() ? 0 : boxes.back().bottom();
 }
 
-QStringList ReplayKeyTexts(const engine::Run& run) {
+QStringList ReplayKeyTexts(const engine::Run& run, const Highlight& highlight) {
   QStringList texts;
-  for (const KeyEntry& e : KeyEntries(run)) texts << e.text;
+  for (const KeyEntry& e : KeyEntries(run, &highlight)) texts << e.text;
   return texts;
 }
 
-void PaintReplayKey(QPainter& painter, const engine::Run& run, const QRectF& box) {
-  const std::vector<KeyEntry> entries = KeyEntries(run);
+void PaintReplayKey(QPainter& painter, const engine::Run& run, const QRectF& box,
+                    const Highlight& highlight) {
+  const std::vector<KeyEntry> entries = KeyEntries(run, &highlight);
   const std::vector<QRectF> boxes = KeyLayout(entries, box.width());
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);

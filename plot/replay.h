@@ -70,12 +70,14 @@ std::vector<QRectF> PaintIteration(QPainter& painter, const Frame& frame, const 
                                    int k, char decimal);
 
 // The key of the replay: X, -∇ (its length fixed, not to scale), the rejected and the accepted
-// trial, the chosen point and the chosen range, and a note when the search interval has a low
-// bound above its high bound. Laid out in rows across `width`; its height depends on the width
-// alone, never on the iteration shown or on what is chosen.
+// trial, the chosen point and the chosen range where `highlight` has them, and a note when the
+// search interval has a low bound above its high bound. Laid out in rows across `width`; its
+// height depends on the width alone (room for every entry), never on the iteration shown or
+// on what is chosen, so that choosing never moves the map.
 double ReplayKeyHeight(const engine::Run& run, double width);
-void PaintReplayKey(QPainter& painter, const engine::Run& run, const QRectF& box);
+void PaintReplayKey(QPainter& painter, const engine::Run& run, const QRectF& box,
+                    const Highlight& highlight);
 // The key's texts, in the order they stand.
-QStringList ReplayKeyTexts(const engine::Run& run);
+QStringList ReplayKeyTexts(const engine::Run& run, const Highlight& highlight);
 
 }  // namespace plot

@@ -10,6 +10,20 @@ QString WithFullStop(const QString& message) {
   return message;
 }
 
+QString FaultInRussian(const QString& message) {
+  const runtime::EZeroDivide zeroDivide;
+  const runtime::EInvalidOp invalidOp;
+  const runtime::EOverflow overflow;
+  const QString text = message.endsWith(u'.') ? message.chopped(1) : message;
+  if (text == QString::fromStdString(zeroDivide.message()))
+    return QStringLiteral("деление на нуль");
+  if (text == QString::fromStdString(invalidOp.message()))
+    return QStringLiteral("недопустимая операция с плавающей точкой");
+  if (text == QString::fromStdString(overflow.message()))
+    return QStringLiteral("переполнение с плавающей точкой");
+  return message;
+}
+
 void ShowException(QWidget* owner, const QString& message) {
   ShowError(owner, WithFullStop(message));
 }

@@ -20,6 +20,11 @@ namespace ui {
 // ".", "!", ")", ",", a blank or another character up to 0x2E, or an empty one, is kept.
 QString WithFullStop(const QString& message);
 
+// The floating-point faults' messages in Russian, for the window's own sentences ("деление на
+// нуль" for "Floating point division by zero"); the error box keeps the message as it is.
+// Another message is returned unchanged.
+QString FaultInRussian(const QString& message);
+
 // The error box for a message that ended a handler.
 void ShowException(QWidget* owner, const QString& message);
 

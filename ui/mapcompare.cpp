@@ -23,7 +23,8 @@ MapCompare::MapCompare(QWidget* window, MapView* view, ui::Comparison& compariso
   toggle_ = new QPushButton(QStringLiteral("Сравнить правила"), window);
   toggle_->setObjectName(QStringLiteral("CompareRules"));
   toggle_->setAccessibleName(toggle_->text());
-  toggle_->setAccessibleDescription(toggle_->objectName());
+  toggle_->setAccessibleDescription(
+      QStringLiteral("Открыть панель сравнения правил и таблицу итогов"));
   toggle_->setCheckable(true);
   toggle_->setToolTip(QStringLiteral("Другие правила выбора шага и прошлые пуски на той же карте"));
   panel_ = new ComparePanel(window);

@@ -24,7 +24,8 @@ constexpr double kLegendWidth = 210;
 constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
 constexpr double kKeyTop = 6, kKeyLeft = 12;  // the replay's key above the plot
 constexpr double kPointReach = 7;             // how near the cursor must come to a point to tell it
-constexpr double kLegendFrom = 640;           // a view at least this wide shows the legend
+constexpr double kLegendFrom = 400;           // a view at least this wide shows the legend
+constexpr double kNarrowLegend = 0.3;         // of a view narrower than 700 pixels, the legend's
 constexpr double kComparedMark = 6.5;         // the other runs' point of the iteration shown
 constexpr double kPaleLevels = 0.45;          // the level lines' opacity behind compared runs
 // The level lines are computed over the whole map widened by this share of its span on each
@@ -44,12 +45,14 @@ MapView::~MapView() = default;
 
 QRectF MapView::plotArea(QSize size) const {
   const double key = run_ ? plot::ReplayKeyHeight(*run_, size.width() - kKeyLeft - 8) : 0;
-  return plot::PlotArea(size, kLeft, kTop + key, kRight + (hasLegend(size) ? kLegendWidth : 0),
-                        kBottom);
+  return plot::PlotArea(size, kLeft, kTop + key, kRight + legendWidth(size), kBottom);
 }
 
-bool MapView::hasLegend(QSize size) const {
-  return run_ && (run_->varCount > 1 || !compared_.empty()) && size.width() >= kLegendFrom;
+// The legend beside the plot: its full width on a wide view, less on a narrow one (the
+// entries wrap, the levels go into columns), none on the narrowest.
+double MapView::legendWidth(QSize size) const {
+  if (!run_ || run_->varCount < 1 || size.width() < kLegendFrom) return 0;
+  return std::min(kLegendWidth, std::floor(size.width() * kNarrowLegend));
 }
 
 void MapView::setRun(std::shared_ptr<const engine::Run> run) {
@@ -221,18 +224,20 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
   } else {
     plot::PaintMapAxes(painter, frame, form1::DecimalSeparator);
   }
-  if (hasLegend(size) && !compared_.empty()) {
+  if (legendWidth(size) > 0 && !compared_.empty()) {
     const double left = frame.area.right() + 14;
     const std::vector<plot::RunView> views = comparedViews();
     plot::PaintRunsLegend(painter, views, left, frame.area.top(), size.width() - left - 8);
-  } else if (hasLegend(size) && levels_) {
+  } else if (legendWidth(size) > 0) {
     const double left = frame.area.right() + 14;
     plot::PaintMapLegend(painter, r, left, frame.area.top(), size.width() - left - 8,
-                         levels_->levels(), colors_, form1::DecimalSeparator);
+                         levels_ ? levels_->levels() : std::vector<double>{}, colors_,
+                         form1::DecimalSeparator);
   }
   const double keyWidth = size.width() - kKeyLeft - 8;
   plot::PaintReplayKey(painter, r,
-                       QRectF(kKeyLeft, kKeyTop, keyWidth, plot::ReplayKeyHeight(r, keyWidth)));
+                       QRectF(kKeyLeft, kKeyTop, keyWidth, plot::ReplayKeyHeight(r, keyWidth)),
+                       highlight_);
 }
 
 void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,

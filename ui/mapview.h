@@ -112,7 +112,7 @@ class MapView : public QWidget {
 
  private:
   QRectF plotArea(QSize size) const;
-  bool hasLegend(QSize size) const;
+  double legendWidth(QSize size) const;
   void paintBase(QPainter& painter, const plot::Frame& frame, QSize size) const;
   void paintReplay(QPainter& painter, const plot::Frame& frame,
                    std::vector<QRectF>* labels = nullptr) const;

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "engine/run.h"
+#include "plot/legend.h"
 #include "plot/mapheader.h"
 #include "plot/picturefile.h"
 #include "plot/replay.h"
@@ -38,12 +39,13 @@ namespace {
 constexpr const char* kTitle = "Карта спуска";
 
 // Names for assistive technology and for the tests: the accessible name says what the control
-// is, the description repeats its object name, as the main window's controls do.
+// is, the description what it does, in Russian (the object name is for the tests).
 template <class W>
-W* Named(W* widget, const char* objectName, const QString& accessibleName) {
+W* Named(W* widget, const char* objectName, const QString& accessibleName,
+         const QString& description) {
   widget->setObjectName(QString::fromLatin1(objectName));
   widget->setAccessibleName(accessibleName);
-  widget->setAccessibleDescription(QString::fromLatin1(objectName));
+  widget->setAccessibleDescription(description);
   return widget;
 }
 
@@ -57,8 +59,8 @@ QLabel* TextLabel(QWidget* parent, const char* objectName, const QString& descri
 }
 
 QToolButton* StepButton(QWidget* parent, QStyle::StandardPixmap icon, const char* name,
-                        const QString& accessibleName) {
-  auto* button = Named(new QToolButton(parent), name, accessibleName);
+                        const QString& accessibleName, const QString& description) {
+  auto* button = Named(new QToolButton(parent), name, accessibleName, description);
   button->setIcon(parent->style()->standardIcon(icon));
   button->setToolTip(accessibleName);
   button->setFocusPolicy(Qt::StrongFocus);
@@ -131,7 +133,7 @@ MapWindow::MapWindow(QWidget* owner, ui::Comparison& comparison)
   setWindowTitle(QString::fromUtf8(kTitle));
   setObjectName(QStringLiteral("MapWindow"));
   setAccessibleName(QString::fromUtf8(kTitle));
-  setAccessibleDescription(objectName());
+  setAccessibleDescription(QStringLiteral("Линии уровня функции и путь спуска по итерациям"));
 
   auto* layout = new QVBoxLayout(this);
   buildMapArea(layout);
@@ -152,11 +154,14 @@ MapWindow::MapWindow(QWidget* owner, ui::Comparison& comparison)
 // with "Сравнить правила" in their corner; the panel "Сравнение" beside them, the table
 // "Итоги" under them, both shown while comparing.
 void MapWindow::buildMapArea(QVBoxLayout* layout) {
-  view_ = Named(new MapView(this), "MapView", QStringLiteral("Карта"));
+  view_ = Named(new MapView(this), "MapView", QStringLiteral("Карта"),
+                QStringLiteral("Рисунок линий уровня с путём спуска"));
   message_ = TextLabel(this, "MapMessage", QStringLiteral("Сообщение карты"));
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);
   message_->setMinimumSize(240, 180);
+  // A long sentence wraps in the space the map had rather than making the window taller.
+  message_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   message_->hide();
   compare_ = new MapCompare(this, view_, comparison_);
   auto* mapPage = new QWidget(this);
@@ -164,7 +169,8 @@ void MapWindow::buildMapArea(QVBoxLayout* layout) {
   mapLayout->setContentsMargins(0, 0, 0, 0);
   mapLayout->addWidget(view_, 1);
   mapLayout->addWidget(message_, 1);
-  tabs_ = Named(new QTabWidget(this), "MapTabs", QStringLiteral("Карта и сходимость"));
+  tabs_ = Named(new QTabWidget(this), "MapTabs", QStringLiteral("Карта и сходимость"),
+                QStringLiteral("Вкладки: карта спуска и графики сходимости"));
   tabs_->addTab(mapPage, QStringLiteral("Карта"));
   tabs_->addTab(compare_->chart(), QStringLiteral("Сходимость"));
   tabs_->setTabToolTip(1, QStringLiteral("U(X_k) − U* и |∇| по итерациям, на логарифмической оси"));
@@ -178,23 +184,29 @@ void MapWindow::buildMapArea(QVBoxLayout* layout) {
 
 // The replay's controls: first, previous, the slider, next, last, play and its speed.
 QHBoxLayout* MapWindow::buildStepRow() {
-  slider_ = Named(new QSlider(Qt::Horizontal, this), "IterationSlider", QStringLiteral("Итерация"));
+  slider_ = Named(new QSlider(Qt::Horizontal, this), "IterationSlider", QStringLiteral("Итерация"),
+                  QStringLiteral("Выбор показанной итерации"));
   slider_->setRange(0, 0);
   slider_->setPageStep(1);
   slider_->setTickPosition(QSlider::TicksBelow);
   slider_->setMinimumWidth(80);
   first_ = StepButton(this, QStyle::SP_MediaSkipBackward, "FirstIteration",
-                      QStringLiteral("Первая итерация"));
+                      QStringLiteral("Первая итерация"),
+                      QStringLiteral("Показать начальную точку, итерацию 0"));
   previous_ = StepButton(this, QStyle::SP_MediaSeekBackward, "PreviousIteration",
-                         QStringLiteral("Предыдущая итерация"));
+                         QStringLiteral("Предыдущая итерация"),
+                         QStringLiteral("Показать итерацию перед этой"));
   next_ = StepButton(this, QStyle::SP_MediaSeekForward, "NextIteration",
-                     QStringLiteral("Следующая итерация"));
+                     QStringLiteral("Следующая итерация"),
+                     QStringLiteral("Показать итерацию после этой"));
   last_ = StepButton(this, QStyle::SP_MediaSkipForward, "LastIteration",
-                     QStringLiteral("Последняя итерация"));
-  play_ =
-      StepButton(this, QStyle::SP_MediaPlay, "PlayIteration", QStringLiteral("Воспроизведение"));
+                     QStringLiteral("Последняя итерация"),
+                     QStringLiteral("Показать последнюю итерацию пуска"));
+  play_ = StepButton(this, QStyle::SP_MediaPlay, "PlayIteration", QStringLiteral("Воспроизведение"),
+                     QStringLiteral("Показывать итерации одну за другой"));
   play_->setCheckable(true);
-  speed_ = Named(new QComboBox(this), "PlaySpeed", QStringLiteral("Скорость воспроизведения"));
+  speed_ = Named(new QComboBox(this), "PlaySpeed", QStringLiteral("Скорость воспроизведения"),
+                 QStringLiteral("Итераций в секунду при воспроизведении"));
   speed_->setToolTip(QStringLiteral("Скорость воспроизведения, итераций в секунду"));
   for (double perSecond : kPlaySpeeds) {
     speed_->addItem(
@@ -234,15 +246,17 @@ void MapWindow::buildIterationText(QVBoxLayout* layout) {
 // The view's tools under the text: the whole map, the path, the growing path; saving.
 QHBoxLayout* MapWindow::buildViewRow() {
   reset_ = Named(new QPushButton(QStringLiteral("Вся карта"), this), "ResetView",
-                 QStringLiteral("Вся карта"));
-  path_ =
-      Named(new QPushButton(QStringLiteral("К пути"), this), "FitPath", QStringLiteral("К пути"));
+                 QStringLiteral("Вся карта"), QStringLiteral("Показать карту целиком"));
+  path_ = Named(new QPushButton(QStringLiteral("К пути"), this), "FitPath",
+                QStringLiteral("К пути"), QStringLiteral("Показать весь путь спуска крупно"));
   path_->setToolTip(QStringLiteral("Показать весь путь спуска крупно"));
   growing_ = Named(new QCheckBox(QStringLiteral("Путь до итерации"), this), "GrowingPath",
-                   QStringLiteral("Путь до итерации"));
+                   QStringLiteral("Путь до итерации"),
+                   QStringLiteral("Рисовать путь только до показанной итерации"));
   growing_->setToolTip(QStringLiteral("Рисовать путь только до показанной итерации"));
   save_ = Named(new QPushButton(QStringLiteral("Сохранить…"), this), "SaveMap",
-                QStringLiteral("Сохранить карту"));
+                QStringLiteral("Сохранить карту"),
+                QStringLiteral("Записать показанную карту в файл PNG или SVG"));
   auto* below = new QHBoxLayout;
   below->addWidget(reset_);
   below->addWidget(path_);
@@ -329,6 +343,9 @@ void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
   run_ = std::move(run);
   view_->setRun(run_ && run_->varCount > 0 ? run_ : nullptr);
   compare_->setRun(run_);
+  view_->setAccessibleDescription(view_->run()
+                                      ? plot::MapDescription(*run_, form1::DecimalSeparator)
+                                      : QStringLiteral("Рисунок линий уровня с путём спуска"));
   if (!run_)
     setMessage(QStringLiteral("Нет пуска: карта появится после «Пуск»."));
   else if (run_->varCount <= 0)
@@ -347,7 +364,8 @@ void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
 
 void MapWindow::showFault(const QString& reason) {
   showRun(nullptr);
-  setMessage(QStringLiteral("Пуск прерван ошибкой: %1 Карта пуста.").arg(ui::WithFullStop(reason)));
+  setMessage(QStringLiteral("Пуск прерван ошибкой: %1 Карта пуста.")
+                 .arg(ui::WithFullStop(ui::FaultInRussian(reason))));
 }
 
 void MapWindow::choosePoint(int k) { view_->choosePoint(k); }
@@ -472,8 +490,15 @@ void MapWindow::fitIterationText(int width) {
 
 void MapWindow::setMessage(const QString& text) {
   message_->setText(text);
-  message_->setVisible(!text.isEmpty());
-  view_->setVisible(text.isEmpty());
+  // The one shown goes first out of the layout: for a moment both would need their room, and
+  // the window would grow to give it.
+  if (text.isEmpty()) {
+    message_->hide();
+    view_->show();
+  } else {
+    view_->hide();
+    message_->show();
+  }
   updateControls();
 }
 

@@ -52,14 +52,22 @@ TEST(Companion, CoordinatesBeyondVarsAreEmptyFields) {
   EXPECT_EQ(f[3], "1.25");
 }
 
+// Data that the run takes as it stands, though the user may not mean it so (an inverted
+// interval, a start outside it), get one warning line before the run; the run is the same.
 struct StatusCase {
   const char* name;
   std::vector<std::string> args;
   std::string status;
-  bool warned;
+  bool warned;                // the full store's warning
+  std::string interval = {};  // the interval's warning after "minimizer-cli: warning: "
 };
 
 class CompanionStatus : public testing::TestWithParam<StatusCase> {};
+
+constexpr const char* kStoppedAtTheStart =
+    "last_point=0 in_range=false store_full=false stop=range";
+constexpr const char* kOutsideAsGiven =
+    "the start point lies outside the search interval; the run takes the data as given";
 
 TEST_P(CompanionStatus, LineOnStderrAndExitZero) {
   const StatusCase& c = GetParam();
@@ -74,50 +82,74 @@ TEST_P(CompanionStatus, LineOnStderrAndExitZero) {
                                  "..измените шаг");
   EXPECT_EQ(warning != err.end(), c.warned) << r.err;
   EXPECT_EQ(r.err.find("Предел превышен") != std::string::npos, c.warned) << r.err;
+  const auto intervalWarnings = std::count_if(err.begin(), err.end(), [](const std::string& line) {
+    return line.rfind("minimizer-cli: warning: the ", 0) == 0;
+  });
+  EXPECT_EQ(intervalWarnings, c.interval.empty() ? 0 : 1) << r.err;
+  if (!c.interval.empty()) {
+    EXPECT_EQ(err.front(), "minimizer-cli: warning: " + c.interval);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, CompanionStatus,
-    testing::Values(StatusCase{"cubic_defaults",
-                               {},
-                               "last_point=13 in_range=true store_full=false stop=tolerance",
-                               false},
-                    StatusCase{"mixed_defaults",
-                               {"--function", "1"},
-                               "last_point=16 in_range=true store_full=false stop=tolerance",
-                               false},
-                    StatusCase{"store_full",
-                               {"--function", "2", "--step", "0.01"},
-                               "last_point=99 in_range=true store_full=true stop=store_full",
-                               true},
-                    StatusCase{"range_exit",
-                               {"--high", "0.9", "1"},
-                               "last_point=6 in_range=false store_full=false stop=range",
-                               false},
-                    StatusCase{"range_check_off",
-                               {"--high", "0.9", "1", "--no-range-check"},
-                               "last_point=13 in_range=true store_full=false stop=tolerance",
-                               false},
-                    StatusCase{"point_limit",
-                               {"--limit", "1"},
-                               "last_point=1 in_range=true store_full=false stop=limit",
-                               false},
-                    StatusCase{"negative_start",
-                               {"--function", "1", "--start", "-1.5", "1", "--low", "-3", "-3",
-                                "--high", "3", "3", "--step", "0.7"},
-                               "last_point=7 in_range=true store_full=false stop=tolerance",
-                               false},
-                    // Halving can no longer move X from point 2: the run ends there.
-                    StatusCase{"stalled",
-                               {"--start", "-0.5", "1", "--low", "-100", "-100", "--high", "100",
-                                "100", "--step", "1.5"},
-                               "last_point=2 in_range=true store_full=false stop=stalled",
-                               false},
-                    // Move 7 leaves the interval and reaches the limit: the interval names it.
-                    StatusCase{"range_at_the_limit",
-                               {"--high", "0.9", "1", "--limit", "7"},
-                               "last_point=6 in_range=false store_full=false stop=range",
-                               false}),
+    testing::Values(
+        StatusCase{"cubic_defaults",
+                   {},
+                   "last_point=13 in_range=true store_full=false stop=tolerance",
+                   false},
+        StatusCase{"mixed_defaults",
+                   {"--function", "1"},
+                   "last_point=16 in_range=true store_full=false stop=tolerance",
+                   false},
+        StatusCase{"store_full",
+                   {"--function", "2", "--step", "0.01"},
+                   "last_point=99 in_range=true store_full=true stop=store_full",
+                   true},
+        StatusCase{"range_exit",
+                   {"--high", "0.9", "1"},
+                   "last_point=6 in_range=false store_full=false stop=range",
+                   false},
+        StatusCase{"range_check_off",
+                   {"--high", "0.9", "1", "--no-range-check"},
+                   "last_point=13 in_range=true store_full=false stop=tolerance",
+                   false},
+        StatusCase{"point_limit",
+                   {"--limit", "1"},
+                   "last_point=1 in_range=true store_full=false stop=limit",
+                   false},
+        StatusCase{"negative_start",
+                   {"--function", "1", "--start", "-1.5", "1", "--low", "-3", "-3", "--high", "3",
+                    "3", "--step", "0.7"},
+                   "last_point=7 in_range=true store_full=false stop=tolerance",
+                   false},
+        // Halving can no longer move X from point 2: the run ends there.
+        StatusCase{"stalled",
+                   {"--start", "-0.5", "1", "--low", "-100", "-100", "--high", "100", "100",
+                    "--step", "1.5"},
+                   "last_point=2 in_range=true store_full=false stop=stalled",
+                   false},
+        // Move 7 leaves the interval and reaches the limit: the interval names it.
+        StatusCase{"range_at_the_limit",
+                   {"--high", "0.9", "1", "--limit", "7"},
+                   "last_point=6 in_range=false store_full=false stop=range",
+                   false},
+        StatusCase{"inverted_and_start_outside",
+                   {"--low", "1", "-1", "--high", "-1", "1"},
+                   kStoppedAtTheStart,
+                   false,
+                   std::string("the interval of x1 is inverted (1 > -1); ") + kOutsideAsGiven},
+        StatusCase{
+            "start_outside", {"--start", "5", "0"}, kStoppedAtTheStart, false, kOutsideAsGiven},
+        // Neither the unused x2 nor an interval without its check is warned of.
+        StatusCase{"unused_coordinate_is_not_checked",
+                   {"--vars", "1", "--start", "0.5", "7"},
+                   "last_point=7 in_range=true store_full=false stop=tolerance",
+                   false},
+        StatusCase{.name = "start_outside_with_the_check_off",
+                   .args = {"--start", "5", "0", "--no-range-check", "--limit", "2"},
+                   .status = "last_point=2 in_range=true store_full=false stop=limit",
+                   .warned = false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Companion, TableMarksTheLastPointAsTheResultsViewDoes) {
@@ -181,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"formula_comma_with_a_point", {"--formula", "0,5*x1+x2"}, 2, "(символ 2)"},
         FailureCase{
             "formula_fault", {"--formula", "1/(x1+0.5)+x2"}, 1, "Floating point division by zero"},
-        FailureCase{"zero_trial_step", {"--trial", "0"}, 1, "Invalid floating point operation"},
+        FailureCase{"zero_trial_step",
+                    {"--trial", "0"},
+                    1,
+                    "Invalid floating point operation\nminimizer-cli: the trial step g (--trial) "
+                    "is 0: the difference quotient divides by it\n"},
         FailureCase{"overflow", {"--step", "1e103"}, 1, "Floating point overflow"}),
     [](const auto& info) { return std::string(info.param.name); });
 

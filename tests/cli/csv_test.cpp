@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -23,12 +25,33 @@ std::string Shortest(double value) {
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
+// The shortest text in the exponent form: the fewest digits that tell the double apart.
+std::string Fewest(double value) {
+  char buffer[32];
+  return std::string(
+      buffer,
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr);
+}
+
+// The digits of a number's text from its first non-zero one to its last, exponent apart.
+int SignificantDigits(const std::string& text) {
+  std::string digits;
+  for (char c : text.substr(0, text.find('e'))) {
+    if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+  }
+  const size_t first = digits.find_first_not_of('0'), last = digits.find_last_not_of('0');
+  return first == std::string::npos ? 1 : static_cast<int>(last - first + 1);
+}
+
 void ExpectReadsBack(double value) {
   const std::string text = cli::RoundTrip(value);
   EXPECT_TRUE(Same(runtime::StrToDouble(text, '.'), value)) << text;
   const std::string shortest = Shortest(value);
   if (Same(runtime::StrToDouble(shortest, '.'), value)) {
-    EXPECT_EQ(text, shortest);
+    // As few digits as the shortest text, and never more than the 17 a double holds (a whole
+    // number from 1e16 on is not written out in full).
+    EXPECT_EQ(SignificantDigits(text), SignificantDigits(Fewest(value))) << text;
+    EXPECT_LE(SignificantDigits(text), 17) << text;
   } else {
     // Seventeen significant digits, whatever the exponent.
     const std::string mantissa = text.substr(0, text.find('e'));
@@ -44,7 +67,7 @@ TEST(CsvNumbers, RandomDoublesReadBackThroughTheProgramsReader) {
     const double value = std::pow(10.0, exponent(random)) * (i % 2 == 0 ? 1 : -1);
     SCOPED_TRACE(Shortest(value));
     ExpectReadsBack(value);
-    if (cli::RoundTrip(value) != Shortest(value)) ++longer;
+    if (SignificantDigits(cli::RoundTrip(value)) > SignificantDigits(Fewest(value))) ++longer;
   }
   // The shortest text is the rule; the longer one the exception.
   EXPECT_LT(longer, 100);
@@ -61,6 +84,20 @@ TEST(CsvNumbers, ShortestTextsThatTheReaderMisreadsGetSeventeenDigits) {
     ExpectReadsBack(value);
   }
   EXPECT_EQ(cli::RoundTrip(std::numeric_limits<double>::infinity()), "inf");
+}
+
+TEST(CsvNumbers, WholeNumbersBeyondSeventeenDigitsGetAnExponent) {
+  EXPECT_EQ(cli::RoundTrip(123456789012345683968.0), "1.2345678901234568e+20");
+  EXPECT_EQ(cli::RoundTrip(1e16), "1e+16");
+  EXPECT_EQ(cli::RoundTrip(-4e22), "-4e+22");
+  EXPECT_EQ(cli::RoundTrip(9999999999999998.0), "9999999999999998");
+  std::mt19937_64 random(20270103);
+  std::uniform_real_distribution<double> exponent(16, 22);
+  for (int i = 0; i < 2000; ++i) {
+    const double value = std::round(std::pow(10.0, exponent(random)));
+    SCOPED_TRACE(Shortest(value));
+    ExpectReadsBack(value);
+  }
 }
 
 TEST(CsvNumbers, PointFieldsLeaveCoordinatesOutOfUseEmpty) {

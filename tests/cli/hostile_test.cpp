@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         HostileCase{"start_short_the_first_time",
                     {"--start", "1", "--start", "2", "3"},
-                    "--start: At least 2 required but received 1"},
+                    "--start: needs 2 numbers, X1 X2"},
         HostileCase{"start_short_the_last_time",
                     {"--start", "1", "2", "--start", "3"},
-                    "--start: At least 2 required but received 1"},
+                    "--start: needs 2 numbers, X1 X2"},
         HostileCase{"step_missing_the_last_time", {"--step", "0.1", "--step"}, "--step"},
         HostileCase{
             "unreadable_last", {"--step", "0.1", "--step", "0,2"}, NotANumber("--step", "0,2")},
@@ -225,6 +225,14 @@ INSTANTIATE_TEST_SUITE_P(
         // 2^32 + 2: a conversion that wrapped would take it for 2.
         HostileCase{"vars_that_would_wrap", {"--vars", "4294967298"}, "--vars"},
         HostileCase{"function_below_int", {"--function", "-2147483649"}, "--function"},
+        HostileCase{"function_as_a_real",
+                    {"--function", "1.0"},
+                    "--function: '1.0' is not a test function's number: 0, 1 or 2"},
+        HostileCase{"function_empty",
+                    {"--function", ""},
+                    "--function: an empty text is not a test function's number: 0, 1 or 2"},
+        HostileCase{
+            "start_with_no_value_before_an_option", {"--start", "--step", "0.1"}, "--start"},
         HostileCase{"thousand_start_coordinates",
                     [] {
                       Args args{"--start"};
@@ -246,7 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"positional", {"pos"}, "not expected: pos"},
         HostileCase{"after_double_dash", {"--", "0.1"}, "-- 0.1"},
         HostileCase{"in_the_middle", {"--step", "0.1", "--bogus", "--trial", "0.01"}, "--bogus"},
-        HostileCase{"flag_with_a_word", {"--no-range-check=maybe"}, "--no-range-check"}),
+        HostileCase{"flag_with_a_word", {"--no-range-check=maybe"}, "--no-range-check"},
+        HostileCase{
+            "points_to_help", {"--bogus"}, "--bogus (minimizer-cli --help lists the options)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPolygonF>
+#include <QRegularExpression>
 #include <QTransform>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -108,6 +109,7 @@ struct SvgText {
 struct Svg {
   QSizeF viewBox;
   std::vector<std::vector<QPointF>> polylines;
+  std::vector<std::vector<QPointF>> casings;        // white polylines under the path
   std::vector<std::pair<QPointF, double>> circles;  // centre, radius
   std::vector<QString> texts;
   std::vector<SvgText> placed;  // the same texts with their places
@@ -160,7 +162,8 @@ Svg ReadSvg(const std::string& path) {
         const QStringList xy = pair.split(u',');
         points.push_back(t.map(QPointF(xy.value(0).toDouble(), xy.value(1).toDouble())));
       }
-      svg.polylines.push_back(points);
+      // The path's white casing goes apart from the lines themselves.
+      (strokes.back() == u"#ffffff" ? svg.casings : svg.polylines).push_back(points);
     } else if (xml.name() == u"circle") {
       const QPointF centre(a.value(QLatin1String("cx")).toDouble(),
                            a.value(QLatin1String("cy")).toDouble());
@@ -237,6 +240,9 @@ TEST_P(MapSvg, HoldsThePathAtTheEngineCoordinates) {
     ASSERT_EQ(svg.polylines.size(), 1u);
     const std::vector<QPointF>& path = svg.polylines.front();
     ASSERT_EQ(path.size(), static_cast<size_t>(points));
+    // On a white casing that keeps it apart from the level lines, in grey as well.
+    ASSERT_EQ(svg.casings.size(), 1u);
+    EXPECT_EQ(svg.casings.front(), path);
     for (int j = 0; j < points; ++j) {
       const QPointF at = frame.ToData(path[j]);
       const double x1 = engine::LastRun().varCount > 0 ? engine::Trajectory[j][0] : 0.0;
@@ -327,7 +333,9 @@ struct ReadCase {
   std::vector<std::string> args;
   const char* says;          // a text the map must hold
   bool labelled = true;      // at least three lines carry their value
-  bool levelsOnPath = true;  // most levels lie between the path's first and last values
+  bool ringed = true;        // a level just above the last point's value rings it
+  bool logarithmic = false;  // the levels lie 1, 2, 5 × 10ⁿ above the map's least value
+  bool crowded = false;      // lines crowd (corners, a small ring, long texts between them)
 };
 
 class MapReads : public ::testing::TestWithParam<ReadCase> {
@@ -354,7 +362,9 @@ class MapReads : public ::testing::TestWithParam<ReadCase> {
     }
     std::vector<SvgText> levels;
     for (const SvgText& t : svg_.placed) {
-      if (heading > 0 && t.at.x() > area.right() && t.at.y() > heading && t.size == 12 && !t.bold)
+      // The scale's words ("уровни: 3 + …") above the values start with a letter.
+      if (heading > 0 && t.at.x() > area.right() && t.at.y() > heading && t.size == 13 && !t.bold &&
+          !t.text.trimmed().front().isLetter())
         levels.push_back(t);
     }
     // Column after column, each from the top.
@@ -397,31 +407,60 @@ TEST_P(MapReads, TickLabelsNeitherCollideNorLeaveThePicture) {
   }
 }
 
-TEST_P(MapReads, LegendLevelsDifferAsPrintedAndLieWhereThePathGoes) {
+// Whether `value` is a whole multiple of `step`, to the precision of its text.
+bool MultipleOf(double value, double step) {
+  const double k = value / step;
+  return std::fabs(k - std::round(k)) < 1e-6 * std::max(1.0, std::fabs(k));
+}
+
+// m × 10ⁿ with m one of `mantissas`.
+bool DecadeValue(double value, const std::vector<int>& mantissas) {
+  const double n = std::floor(std::log10(value) + 1e-9);
+  const double m = value / std::pow(10.0, n);
+  return std::any_of(mantissas.begin(), mantissas.end(),
+                     [&](int k) { return std::fabs(m - k) < 1e-6 * k; });
+}
+
+TEST_P(MapReads, LegendLevelsAreRoundAndRingTheLastPoint) {
   const std::vector<SvgText> legend = LegendLevels();
   if (!GetParam().labelled) {
     EXPECT_TRUE(legend.empty());
     return;
   }
-  ASSERT_GE(legend.size(), 6u);
+  ASSERT_GE(legend.size(), 8u);
+  ASSERT_LE(legend.size(), 19u);  // 16 and two more, and the ring
   std::vector<double> printed;
   for (const SvgText& t : legend) printed.push_back(t.text.toDouble());
   for (size_t k = 1; k < printed.size(); ++k) {
     EXPECT_LT(printed[k], printed[k - 1])
         << legend[k - 1].text.toStdString() << " then " << legend[k].text.toStdString();
   }
-  if (!GetParam().levelsOnPath) return;
-  const double first = run_.points.front().value, last = run_.points.back().value;
-  int between = 0, nearEnd = 0, nearStart = 0;
-  for (double v : printed) {
-    if (v < last || v > first) continue;
-    ++between;
-    (v < (first + last) / 2 ? nearEnd : nearStart)++;
+  // Long values are written as their distance from a round value: "уровни: -4 + …".
+  double offset = 0;
+  for (const QString& t : svg_.texts) {
+    if (t.startsWith(QStringLiteral("уровни: ")) && t.endsWith(QStringLiteral(" + …"))) {
+      bool read = false;
+      offset = t.mid(8).chopped(4).toDouble(&read);
+      EXPECT_TRUE(read) << t.toStdString();
+    }
   }
-  EXPECT_GE(2 * between, static_cast<int>(printed.size())) << "most levels where the path goes";
-  EXPECT_GE(nearEnd, nearStart) << "the levels crowd towards the path's end";
+  const bool logarithmic = HasText(svg_, QStringLiteral("над минимумом U ≈"));
+  EXPECT_EQ(logarithmic, GetParam().logarithmic);
+  // Every level but the ring is round: a multiple of the step between the two highest (a 1, 2,
+  // 2.5 or 5 × 10ⁿ), or on the logarithmic scale 1, 2 or 5 × 10ⁿ above the least value.
+  int unround = 0;
+  if (logarithmic) {
+    for (double v : printed) unround += !DecadeValue(v, {1, 2, 5});
+  } else {
+    const double step = printed[0] - printed[1];
+    EXPECT_TRUE(DecadeValue(step, {1, 2, 5}) || DecadeValue(step / 2.5, {1})) << "step " << step;
+    for (double v : printed) unround += !MultipleOf(v, step);
+  }
+  EXPECT_LE(unround, 1) << "only the ring may be off the scale";
+  if (!GetParam().ringed) return;
+  const double first = run_.points.front().value, last = run_.points.back().value;
   EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [&](double v) {
-    return v > last && v <= last + (first - last) / 10;
+    return offset + v > last && offset + v <= last + (first - last) / 10;
   })) << "a ring round the last point, just above its value";
 }
 
@@ -429,14 +468,23 @@ TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
   const std::vector<SvgText> legend = LegendLevels();
   std::set<QString> values;
   for (const SvgText& t : legend) values.insert(t.text);
+  // The labels on the lines: texts of the legend's values inside the plot.
+  const QRectF plot = plot::MapArea(kMapSize);
   std::vector<SvgText> labels;
   for (const SvgText& t : svg_.placed) {
-    if (t.size == 11 && values.count(t.text)) labels.push_back(t);
+    if (t.size == 13 && !t.bold && values.count(t.text) &&
+        plot.contains(t.Box().boundingRect().center()))
+      labels.push_back(t);
   }
   std::set<QString> labelled;
   for (const SvgText& t : labels) labelled.insert(t.text);
   if (GetParam().labelled) {
     EXPECT_GE(labelled.size(), 3u);
+    // Nearly every level carries its value; fewer where lines crowd into slivers too narrow
+    // for a label between their neighbours.
+    const double share = GetParam().crowded ? 0.6 : 0.8;
+    EXPECT_GE(static_cast<double>(labelled.size()), share * static_cast<double>(values.size()))
+        << labelled.size() << " of " << values.size() << " levels labelled";
   } else {
     EXPECT_TRUE(labels.empty());
   }
@@ -449,9 +497,20 @@ TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
   for (const SvgText& t : svg_.placed) {
     bool integer = false;
     t.text.toInt(&integer);
-    if (integer && t.bold && t.size == 12 && area.contains(t.Box().boundingRect())) {
+    if (integer && t.bold && t.size == 13 && area.contains(t.Box().boundingRect())) {
       numbers.push_back(t.Box());
     }
+  }
+  // The interval's outline, a point every pixel along its four sides.
+  const plot::Frame frame = plot::MapFrame(run_, kMapSize);
+  const QPointF low = frame.ToPixel(run_.low.x1, run_.low.x2);
+  const QPointF high = frame.ToPixel(run_.high.x1, run_.high.x2);
+  const QPointF corners[] = {low, QPointF(low.x(), high.y()), high, QPointF(high.x(), low.y())};
+  std::vector<QPointF> outline;
+  for (int side = 0; side < 4; ++side) {
+    const QLineF edge(corners[side], corners[(side + 1) % 4]);
+    for (double t = 0; t <= edge.length(); t += 1)
+      outline.push_back(edge.pointAt(t / edge.length()));
   }
   for (const SvgText& label : labels) {
     const QPolygonF box = label.Box();
@@ -467,7 +526,18 @@ TEST_P(MapReads, LinesCarryTheirValuesClearOfThePathAndItsNumbers) {
         EXPECT_FALSE(Overlap(box, other.Box())) << "labels overlap";
       }
     }
+    // Nor does the search interval's dashed outline cross a label (it would hide a minus).
+    for (const QPointF& p : outline) {
+      EXPECT_FALSE(box.containsPoint(p, Qt::OddEvenFill))
+          << label.text.toStdString() << " lies under the search interval's outline";
+    }
   }
+}
+
+// The command line's pictures write '.' everywhere: the title, the axes, the legend, the labels.
+TEST_P(MapReads, WritesOneDecimalSeparator) {
+  const QRegularExpression comma(QStringLiteral("\\d,\\d"));
+  for (const QString& t : svg_.texts) EXPECT_FALSE(t.contains(comma)) << t.toStdString();
 }
 
 TEST_P(MapReads, SaysWhatTheRunNeedsSaid) {
@@ -475,7 +545,10 @@ TEST_P(MapReads, SaysWhatTheRunNeedsSaid) {
 }
 
 const ReadCase kReadCases[] = {
-    {.name = "squares_defaults", .args = {"--function", "2"}, .says = "23 — минимум"},
+    {.name = "squares_defaults",
+     .args = {"--function", "2"},
+     .says = "23 — минимум",
+     .crowded = true},
     {.name = "cubic_wide_interval",
      .args = {"--function", "0", "--start", "-0.4", "-0.8", "--low", "-3", "-3", "--high", "3", "3",
               "--step", "0.5"},
@@ -488,19 +561,23 @@ const ReadCase kReadCases[] = {
      .args = {"--function", "2", "--start", "1", "1", "--low", "0.9999", "0.9999", "--high",
               "1.0001", "1.0001", "--step", "1e-12", "--limit", "3"},
      .says = "3 — последняя точка: предел числа точек",
-     .levelsOnPath = false},
+     .ringed = false,
+     .crowded = true},
     {.name = "around_one_within_1e_9",
      .args = {"--function", "2", "--start", "1", "1", "--low", "0.999999999", "0.999999999",
               "--high", "1.000000001", "1.000000001", "--step", "1e-12", "--limit", "5"},
      .says = "1 + …×10",
-     .levelsOnPath = false},
+     .ringed = false,
+     .crowded = true},
     {.name = "cubic_narrow_range",
      .args = {"--function", "0", "--start", "0.9995", "1.0005", "--low", "0.999", "0.999", "--high",
               "1.001", "1.001", "--tolerance", "1e-6"},
-     .says = "— минимум"},
+     .says = "— минимум",
+     .crowded = true},
     {.name = "store_full",
      .args = {"--function", "2", "--step", "0.01"},
-     .says = "99 — последняя точка: хранилище заполнено"},
+     .says = "99 — последняя точка: хранилище заполнено",
+     .crowded = true},
     {.name = "unequal_scales",
      .args = {"--function", "2", "--start", "0.08", "-0.9", "--low", "-0.1", "-1", "--high", "0.1",
               "1"},
@@ -516,6 +593,26 @@ const ReadCase kReadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Runs, MapReads, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Along Rosenbrock's valley the path's values are a sliver of the map's: the levels go down to
+// it on a logarithmic scale above the map's least value, and several lie where the path goes.
+TEST(MapSvg, ValleyFarBelowTheMapsValuesGetsLogarithmicLevels) {
+  TempDir dir;
+  const Outcome run = RunWithPictures({"--formula", "100*(x2-x1^2)^2+(1-x1)^2", "--start", "0.7",
+                                       "0.5", "--low", "-2", "-2", "--high", "2", "2", "--step",
+                                       "0.001", "--map", dir / "map.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Svg svg = ReadSvg(dir / "map.svg");
+  ASSERT_TRUE(HasText(svg, QStringLiteral("уровни: 1, 2, 5 ×")));
+  std::vector<double> rises;
+  for (const SvgText& t : svg.placed) {
+    if (t.size == 13 && t.text.startsWith(u'+')) rises.push_back(t.text.toDouble());
+  }
+  ASSERT_GE(rises.size(), 10u);
+  for (double v : rises) EXPECT_TRUE(DecadeValue(v, {1, 2, 5})) << v;
+  // The path runs from U = 0.1 down to 0.077 above a least value below 0.05.
+  EXPECT_GE(std::count_if(rises.begin(), rises.end(), [](double v) { return v < 0.1; }), 3);
+}
 
 // A run of one coordinate: the map is the curve U(x1), its vertices on the function, and the
 // path on it.

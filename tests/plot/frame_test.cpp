@@ -195,3 +195,21 @@ INSTANTIATE_TEST_SUITE_P(Runs, Pictures, ::testing::ValuesIn(kExtents),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A map whose corners overflow (±1e300) has no levels: the whole map says why; a view zoomed
+// in to the path, where U is about 1, keeps clear of the note.
+TEST(NoLinesText, HoldsForTheWholeMapNotForAViewWhereUHasValues) {
+  plot::Run run = MakeRun({{0.5, 0.5}, {0.1, 0.1}}, {-1e300, -1e300}, {1e300, 1e300});
+  run.varCount = 2;
+  const plot::DataRect whole = plot::MapExtent(run);
+  const plot::LevelMap levels = plot::MapLevels(run, whole, 20, 20);
+  ASSERT_TRUE(levels.levels().empty());
+  const QRectF area(0, 0, 400, 300);
+  EXPECT_TRUE(plot::NoLinesText(levels, plot::Frame{area, whole}, run)
+                  .contains(QStringLiteral("U не вычисляется на этой карте")));
+  EXPECT_TRUE(plot::NoLinesText(levels, plot::Frame{area, {-1, 1, -1, 1}}, run).isEmpty());
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "engine/functions.h"
 #include "plot/levellines.h"
 #include "plot/levelmap.h"
+#include "plot/maplevels.h"
 
 namespace {
 
@@ -139,5 +140,50 @@ TEST(LevelMapOf, SquaresLinesAreCirclesOfTheirLevel) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The key's words on a scale and the texts of its levels, with the separator they are given.
+struct HeadingCase {
+  const char* name;
+  plot::LevelScale scale;
+  std::string heading;
+  std::vector<std::string> texts;
+};
+
+class LevelScaleWords : public ::testing::TestWithParam<HeadingCase> {};
+
+TEST_P(LevelScaleWords, NameTheScaleAndWriteTheLevels) {
+  EXPECT_EQ(GetParam().scale.Heading(','), GetParam().heading);
+  EXPECT_EQ(GetParam().scale.Texts(','), GetParam().texts);
+}
+
+const HeadingCase kHeadings[] = {
+    {"plain",
+     {.levels = {-0.5, 0, 2.5}, .written = {-0.5, 0, 2.5}, .step = 0.5},
+     "",
+     {"-0,5", "0", "2,5"}},
+    {"offset",
+     {.levels = {2.9998, 3, 3.0002}, .written = {-2e-4, 0, 2e-4}, .step = 2e-4, .offset = 3},
+     "уровни: 3 + …",
+     {"-0,0002", "0", "+0,0002"}},
+    {"decades_1_2_5",
+     {.levels = {0.0145, 0.0245},
+      .written = {1e-3, 0.01},
+      .logarithmic = true,
+      .base = 0.0135,
+      .mantissas = {1, 2, 5}},
+     "уровни: 1, 2, 5 × 10ⁿ\nнад минимумом U ≈ 0,0135",
+     {"+0,001", "+0,01"}},
+    {"decades_alone",
+     {.levels = {1, 10}, .written = {1, 10}, .logarithmic = true, .base = 0, .mantissas = {1}},
+     "уровни: 10ⁿ\nнад минимумом U ≈ 0",
+     {"+1", "+10"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scales, LevelScaleWords, ::testing::ValuesIn(kHeadings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

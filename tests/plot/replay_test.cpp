@@ -39,7 +39,7 @@ TEST_F(ReplayGradients, ExactBesideTheDifferenceQuotientsOfTheIteration) {
   const engine::IterationRecord& first = run.Iteration(1);
   EXPECT_NE(first.gradient[0], -1.0);
   EXPECT_EQ(plot::ReplayStep::Of(run, 1, ',').gradients,
-            QStringLiteral("точный ∇ = (-1; -1), разностный ∇ = (%1; %2)")
+            QStringLiteral("в X: точный ∇ = (-1; -1), разностный ∇ = (%1; %2)")
                 .arg(Number(first.gradient[0]), Number(first.gradient[1])));
   // Iteration 0 shows the start's, the gradient the first iteration left it by.
   EXPECT_EQ(plot::ReplayStep::Of(run, 0, ',').gradients,
@@ -50,7 +50,7 @@ TEST_F(ReplayGradients, ExactBesideTheDifferenceQuotientsOfTheIteration) {
       engine::Function(2).Exact({run.points[1].at.x1, run.points[1].at.x2, 0, 0, 0});
   ASSERT_TRUE(exact);
   EXPECT_EQ(plot::ReplayStep::Of(run, 2, '.').gradients.toStdString(),
-            "точный ∇ = (" + runtime::FloatToStr((*exact)[0], '.') + "; " +
+            "в X: точный ∇ = (" + runtime::FloatToStr((*exact)[0], '.') + "; " +
                 runtime::FloatToStr((*exact)[1], '.') + "), разностный ∇ = (" +
                 runtime::FloatToStr(second.gradient[0], '.') + "; " +
                 runtime::FloatToStr(second.gradient[1], '.') + ")");
@@ -63,7 +63,7 @@ TEST_F(ReplayGradients, NamesAPointWhereTheDerivativeHasNoValue) {
   ASSERT_GE(run.IterationCount(), 1);
   const engine::IterationRecord& first = run.Iteration(1);
   EXPECT_EQ(plot::ReplayStep::Of(run, 1, ',').gradients,
-            QStringLiteral("точный ∇ не определён, разностный ∇ = (%1; %2)")
+            QStringLiteral("в X: точный ∇ не определён, разностный ∇ = (%1; %2)")
                 .arg(Number(first.gradient[0]), Number(first.gradient[1])));
 }
 
@@ -72,7 +72,7 @@ TEST_F(ReplayGradients, OfOneCoordinateHasOneComponent) {
   const engine::Run run = RunOf(engine::Function::Typed("(x1 - 0.25)^2", '.'));
   ASSERT_GE(run.IterationCount(), 1);
   EXPECT_EQ(plot::ReplayStep::Of(run, 1, ',').gradients,
-            QStringLiteral("точный ∇ = (-1,5), разностный ∇ = (%1)")
+            QStringLiteral("в X: точный ∇ = (-1,5), разностный ∇ = (%1)")
                 .arg(Number(run.Iteration(1).gradient[0])));
 }
 

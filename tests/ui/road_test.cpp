@@ -492,7 +492,7 @@ void RoadTest::descentMap() {
   QVERIFY(next);
   const QStringList texts{
       QStringLiteral("итерация 1: шаг 0,75, делений шага 1, d = -0,374999999999999, "
-                     "|∇| = 0,707106781186564"),
+                     "|∇| в новой точке = 0,707106781186564"),
       {},
       {}};
   for (int k = 1; k <= 3; ++k) {

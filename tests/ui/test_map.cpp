@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@
 
 #include "engine/run.h"
 #include "formtest.h"
+#include "plot/maplevels.h"
 #include "plot/markers.h"
 #include "plot/path.h"
 #include "plot/style.h"
@@ -182,16 +184,25 @@ class TestMap : public QObject {
     QVERIFY(view->chosenRange().first > view->chosenRange().second);
     QCOMPARE(view->run()->points.size(), static_cast<size_t>(engine::LastPoint + 1));
 
-    // A run that faults: the box as before, and the map empty, saying so.
+    // A run that faults: the box as before, and the map empty, saying so in a window that
+    // keeps its size.
     QVERIFY(f.pressAll({"Button8", "Sh3Back"}));
     f.type("Edit6", "1e103");
+    QCoreApplication::processEvents();
+    const QSize before = map->size();
     QVERIFY(f.pressAll({"Button3", "Sh2Next", "Pusk"}));
+    QCoreApplication::processEvents();
+    QCOMPARE(map->size(), before);
     QCOMPARE(f.dialogs.boxes, QList<RecordedBox>{Error("Floating point overflow.")});
     QVERIFY(view->run() == nullptr);
     QVERIFY(view->isHidden());
-    QCOMPARE(map->message(), QStringLiteral("Пуск прерван ошибкой: Floating point overflow. "
-                                            "Карта пуста."));
+    QCOMPARE(map->message(), QStringLiteral("Пуск прерван ошибкой: переполнение с плавающей "
+                                            "точкой. Карта пуста."));
     QCOMPARE(map->iterationCount(), 0);
+    for (const char* name : {"FirstIteration", "PreviousIteration", "NextIteration",
+                             "LastIteration", "PlayIteration", "SaveMap"}) {
+      QVERIFY2(!Control<QWidget>(map, name)->isEnabled(), name);
+    }
     QCOMPARE(map->iterationText(), QString());
 
     // The next good run draws again.
@@ -223,12 +234,12 @@ class TestMap : public QObject {
     // binary, which the last digits show. The second line: X and the new point, each with U.
     QCOMPARE(map->iterationText(),
              QStringLiteral("итерация 1: шаг 0,75, делений шага 1, "
-                            "d = -0,374999999999999, |∇| = 0,707106781186564\n"
+                            "d = -0,374999999999999, |∇| в новой точке = 0,707106781186564\n"
                             "X = (-0,5; -0,5), U = 1,5  →  "
                             "точка 1 = (0,250000000000001; 0,250000000000001), U = 1,125"));
     // Under it, the exact gradient 2·X beside the difference quotients the run moved along.
     QCOMPARE(map->gradientText(),
-             QStringLiteral("точный ∇ = (-1; -1), разностный ∇ = (%1; %2)")
+             QStringLiteral("в X: точный ∇ = (-1; -1), разностный ∇ = (%1; %2)")
                  .arg(FormHarness::Number(engine::Iterations.records[0].gradient[0]),
                       FormHarness::Number(engine::Iterations.records[0].gradient[1])));
     QVERIFY(std::abs(engine::Iterations.records[0].d + 0.375) < 1e-12);
@@ -247,7 +258,7 @@ class TestMap : public QObject {
     QTest::mouseClick(Control<QToolButton>(map, "NextIteration"), Qt::LeftButton);
     const engine::IterationRecord& second = engine::Iterations.records[1];
     QCOMPARE(map->iterationText().section('\n', 0, 0),
-             QStringLiteral("итерация 2: шаг %1, делений шага %2, d = %3, |∇| = %4")
+             QStringLiteral("итерация 2: шаг %1, делений шага %2, d = %3, |∇| в новой точке = %4")
                  .arg(FormHarness::Number(second.step), FormHarness::Int(second.halvings),
                       FormHarness::Number(second.d), FormHarness::Number(second.gradNorm)));
     QCOMPARE(map->view()->step().from.at.x1, engine::Trajectory[1][0]);
@@ -328,7 +339,24 @@ class TestMap : public QObject {
       if (qobject_cast<QLabel*>(w)) continue;                   // a label's name is its text, below
       if (qobject_cast<QTabBar*>(w->parentWidget())) continue;  // the tab bar's own arrows
       QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
-      QCOMPARE(w->accessibleDescription(), w->objectName());
+      // What the control does, in Russian words, not its code name.
+      const QString description = w->accessibleDescription();
+      QVERIFY2(description.contains(QRegularExpression(QStringLiteral("^[А-Я][а-яё]"))),
+               qPrintable(w->objectName() + ": " + description));
+    }
+    // The levels read as round in the window's comma locale too: "1,2", not "1,2000000000000002".
+    const engine::Run& run = *map->view()->run();
+    for (const std::string& text : plot::LevelTexts(run, plot::RunLevels(run), ',')) {
+      QVERIFY2(text.size() <= 5, text.c_str());
+    }
+    // The picture says what it shows: the function, the levels, the path and why it stopped.
+    const QString picture = map->view()->accessibleDescription();
+    for (const QString& part :
+         {QStringLiteral("Карта функции U=A*x1^3+B*x2^2-C*x1-D*x2."),
+          QStringLiteral("Линии уровня: "),
+          QStringLiteral("Путь спуска от точки 0 (-0,5; -0,5), U = 3,875, до точки 13"),
+          QStringLiteral("13 — минимум.")}) {
+      QVERIFY2(picture.contains(part), qPrintable(picture));
     }
 
     // A screen reader reads what the labels show: the iteration's text, and the message that
@@ -430,6 +458,19 @@ class TestMap : public QObject {
       QVERIFY(text.contains(QStringLiteral("итерация 1: шаг 0,75, делений шага 1")));
       QVERIFY(text.contains(QStringLiteral("X = (-0,5; -0,5), U = 1,5")));
       QVERIFY(text.contains(QStringLiteral("точка 1 = (0,250000000000001;")));
+      // The gradients at X; Qt writes the Latin and the ∇ as texts of their own.
+      QVERIFY(text.contains(QStringLiteral("точный ")));
+      QVERIFY(text.contains(QStringLiteral(", разностный ")));
+      // One decimal separator in the picture: the locale's comma, no point between digits in
+      // any of its texts (the title, the header, the axes, the legend, the labels).
+      const QRegularExpression texts(QStringLiteral(">([^<>]*)</text>"));
+      const QRegularExpression point(QStringLiteral("\\d\\.\\d"));
+      int read = 0;
+      for (const QRegularExpressionMatch& m : texts.globalMatch(text)) {
+        ++read;
+        QVERIFY2(!m.captured(1).contains(point), qPrintable(m.captured(1)));
+      }
+      QVERIFY(read > 20);
     } else {
       QImageReader reader(path);
       QCOMPARE(reader.format(), QByteArray("png"));
@@ -949,9 +990,14 @@ class TestMap : public QObject {
                qPrintable(second));
     }
     const bool swapped = entry.low1 == "1";
-    QCOMPARE(plot::ReplayKeyTexts(*map->view()->run())
-                 .contains(QStringLiteral("интервал перевёрнут: нижняя граница x1 больше верхней")),
+    const QStringList key = plot::ReplayKeyTexts(*map->view()->run(), {});
+    QCOMPARE(key.contains(QStringLiteral("интервал перевёрнут: нижняя граница x1 больше верхней")),
              swapped);
+    // Only what the map shows: nothing chosen, so neither the chosen point nor the range.
+    QVERIFY(!key.contains(QStringLiteral("выбранная точка")));
+    QVERIFY(!key.contains(QStringLiteral("участок «Построить»")));
+    QVERIFY(plot::ReplayKeyTexts(*map->view()->run(), {.point = 2, .first = 1, .last = 3})
+                .contains(QStringLiteral("выбранная точка")));
   }
 
   // Hovering over a point tells its number, coordinates and value; a click on it chooses it

@@ -4,8 +4,11 @@
 // MINIMIZER_SCREEN names ("1024x768"), with the main window where a window manager might have
 // put it; and the rule itself over screens and positions.
 #include <QScreen>
+#include <QtMath>
 
 #include "formtest.h"
+#include "plot/style.h"
+#include "ui/mapview.h"
 #include "ui/mapwindow.h"
 
 namespace {
@@ -68,6 +71,25 @@ class TestMapPlacement : public QObject {
     QVERIFY(map->width() >= map->minimumSizeHint().width());
     QVERIFY(map->height() >= map->minimumSizeHint().height());
     QCOMPARE(f.form->size(), QSize(470, 467));
+
+    // The legend beside the plot at the size the window opened at: the start's green circle,
+    // the last point's blue star and the level swatches are drawn right of the plot.
+    MapView* view = map->view();
+    const QImage shot = view->grab().toImage();
+    shot.save(QStringLiteral("map-%1-%2.png")
+                  .arg(qEnvironmentVariable("MINIMIZER_SCREEN"), QTest::currentDataTag())
+                  .replace(u' ', u'-'));
+    const int right = qCeil(view->frameFor(view->size()).area.right()) + 4;
+    int start = 0, star = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = right; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        start += c == plot::kStart;
+        star += c == plot::kLast;
+      }
+    }
+    QVERIFY2(start > 20, "the start's entry in the legend");
+    QVERIFY2(star > 10, "the last point's entry in the legend");
   }
 
   // The rule: on the screen, between the least and the preferred size, clear of the owner

@@ -16,11 +16,14 @@ namespace {
 
 constexpr const char* kMomentumHint = "β тяжёлого шарика: число от 0 до 1, не включая 1";
 
+// The accessible name says what the control is, the description what it does, in Russian
+// (the object name is for the tests).
 template <class W>
-W* Named(W* widget, const QString& objectName, const QString& accessibleName) {
+W* Named(W* widget, const QString& objectName, const QString& accessibleName,
+         const QString& description) {
   widget->setObjectName(objectName);
   widget->setAccessibleName(accessibleName);
-  widget->setAccessibleDescription(objectName);
+  widget->setAccessibleDescription(description);
   return widget;
 }
 
@@ -29,12 +32,13 @@ W* Named(W* widget, const QString& objectName, const QString& accessibleName) {
 ComparePanel::ComparePanel(QWidget* parent) : QGroupBox(QStringLiteral("Сравнение"), parent) {
   setObjectName(QStringLiteral("ComparePanel"));
   setAccessibleName(title());
-  setAccessibleDescription(objectName());
+  setAccessibleDescription(QStringLiteral("Правила выбора шага и прошлые пуски на карте"));
   auto* layout = new QVBoxLayout(this);
   for (const engine::Rule rule : engine::AllRules) {
     const QString title = QString::fromUtf8(engine::RuleTitle(rule));
     auto* box = Named(new QCheckBox(title, this),
-                      QStringLiteral("Rule_") + QString::fromLatin1(engine::RuleName(rule)), title);
+                      QStringLiteral("Rule_") + QString::fromLatin1(engine::RuleName(rule)), title,
+                      QStringLiteral("Показать на карте пуск по этому правилу"));
     rules_[static_cast<size_t>(rule)] = box;
     layout->addWidget(box);
     if (rule == engine::Rule::Halving) {
@@ -46,7 +50,8 @@ ComparePanel::ComparePanel(QWidget* parent) : QGroupBox(QStringLiteral("Срав
     connect(box, &QCheckBox::clicked, this, [this, rule](bool on) { emit ruleClicked(rule, on); });
   }
   momentum_ =
-      Named(new QLineEdit(this), QStringLiteral("Momentum"), QStringLiteral("β тяжёлого шарика"));
+      Named(new QLineEdit(this), QStringLiteral("Momentum"), QStringLiteral("β тяжёлого шарика"),
+            QStringLiteral("Коэффициент β тяжёлого шарика, от 0 до 1"));
   momentum_->setToolTip(QString::fromUtf8(kMomentumHint));
   auto* form = new QFormLayout;
   auto* label = new QLabel(QStringLiteral("β:"), this);
@@ -54,10 +59,11 @@ ComparePanel::ComparePanel(QWidget* parent) : QGroupBox(QStringLiteral("Срав
   form->addRow(label, momentum_);
   layout->addLayout(form);
   past_ = Named(new QCheckBox(QStringLiteral("Прошлые пуски"), this), QStringLiteral("PastRuns"),
-                QStringLiteral("Прошлые пуски"));
+                QStringLiteral("Прошлые пуски"),
+                QStringLiteral("Показать последние пять пусков бледнее"));
   past_->setToolTip(QStringLiteral("Последние пять пусков этого сеанса, бледнее"));
   clear_ = Named(new QPushButton(QStringLiteral("Очистить"), this), QStringLiteral("ClearPast"),
-                 QStringLiteral("Очистить прошлые пуски"));
+                 QStringLiteral("Очистить прошлые пуски"), QStringLiteral("Забыть прошлые пуски"));
   layout->addWidget(past_);
   layout->addWidget(clear_);
   layout->addStretch(1);

@@ -33,11 +33,12 @@ QChart* NewChart(const QString& objectName) {
   return chart;
 }
 
-QChartView* NewView(QChart* chart, QWidget* parent, const QString& name) {
+QChartView* NewView(QChart* chart, QWidget* parent, const QString& name,
+                    const QString& description) {
   auto* view = new QChartView(chart, parent);
   view->setObjectName(chart->objectName() + QStringLiteral("View"));
   view->setAccessibleName(name);
-  view->setAccessibleDescription(view->objectName());
+  view->setAccessibleDescription(description);
   view->setRenderHint(QPainter::Antialiasing);
   view->setMinimumSize(240, 120);
   return view;
@@ -139,12 +140,14 @@ LogAxes Axes(QChart* chart, const QString& title, int lastK) {
 ConvergenceChart::ConvergenceChart(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ConvergenceChart"));
   setAccessibleName(QStringLiteral("Сходимость"));
-  setAccessibleDescription(objectName());
+  setAccessibleDescription(QStringLiteral("Графики сходимости показанных пусков"));
   values_ = NewChart(QStringLiteral("ValueChart"));
   norms_ = NewChart(QStringLiteral("NormChart"));
   norms_->legend()->hide();  // the same runs in the same styles as above
-  valueView_ = NewView(values_, this, QStringLiteral("U(X_k) − U*"));
-  normView_ = NewView(norms_, this, QStringLiteral("|∇| в X_k"));
+  valueView_ = NewView(values_, this, QStringLiteral("U(X_k) − U*"),
+                       QStringLiteral("График разности U(X_k) − U* по итерациям"));
+  normView_ = NewView(norms_, this, QStringLiteral("|∇| в X_k"),
+                      QStringLiteral("График нормы градиента по итерациям"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(valueView_, 1);

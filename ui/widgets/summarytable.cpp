@@ -100,7 +100,7 @@ class SummaryModel : public QAbstractTableModel {
 SummaryTable::SummaryTable(QWidget* parent) : QTableView(parent) {
   setObjectName(QStringLiteral("SummaryTable"));
   setAccessibleName(QStringLiteral("Итоги"));
-  setAccessibleDescription(objectName());
+  setAccessibleDescription(QStringLiteral("Таблица итогов: строка на каждый показанный пуск"));
   model_ = new SummaryModel(this);
   sorted_ = new QSortFilterProxyModel(this);
   sorted_->setSourceModel(model_);
