@@ -31,6 +31,10 @@ double ReplayLegendWidth(const Run& run, QSize size) {
   return std::min(kLegendWidth, std::floor(size.width() * kNarrowLegend));
 }
 
+QRectF ReplayKeyRect(const Run& run, QSize size) {
+  return QRectF(kKeyLeft, kKeyTop, KeyWidth(size), ReplayKeyHeight(run, KeyWidth(size)));
+}
+
 QRectF ReplayPlotArea(const Run& run, QSize size) {
   const double key = ReplayKeyHeight(run, KeyWidth(size));
   return PlotArea(size, kLeft, kTop + key, kRight + ReplayLegendWidth(run, size), kBottom);
@@ -73,9 +77,7 @@ void PaintReplayBase(QPainter& painter, const Frame& frame, QSize size, const Ru
                    layers.levels ? layers.levels->levels() : std::vector<double>{}, colors,
                    layers.decimal, size.height() - 6);
   }
-  PaintReplayKey(painter, run,
-                 QRectF(kKeyLeft, kKeyTop, KeyWidth(size), ReplayKeyHeight(run, KeyWidth(size))),
-                 layers.highlight);
+  PaintReplayKey(painter, run, ReplayKeyRect(run, size), layers.highlight);
 }
 
 ReplaySamples SampleReplay(const Run& run, const QRectF& area, long double slack) {

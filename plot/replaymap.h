@@ -27,6 +27,8 @@ namespace plot {
 // picture, less on a narrow one, where the entries wrap and the levels go into columns; none
 // on the narrowest), and the picture's plot rectangle.
 double ReplayLegendWidth(const Run& run, QSize size);
+// The replay's key above the plot.
+QRectF ReplayKeyRect(const Run& run, QSize size);
 QRectF ReplayPlotArea(const Run& run, QSize size);
 
 // What the picture under the replay is made of.

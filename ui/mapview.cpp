@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "plot/axes.h"
+#include "plot/compare.h"
 #include "plot/legend.h"
 #include "plot/map.h"
 #include "plot/maplevels.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-constexpr double kPointReach = 7;  // how near the cursor must come to a point to tell it
+constexpr double kPointReach = 7;      // how near the cursor must come to a point to tell it
+constexpr double kComparedMark = 6.5;  // the other runs' point of the iteration shown
+constexpr double kPaleLevels = 0.45;   // the level lines' opacity behind compared runs
 // The level lines are computed over the whole map widened by this share of its span on each
 // side, so that panning and a larger window still find lines.
 constexpr long double kLevelSlack = 0.25L;
@@ -46,10 +49,15 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
   colors_.clear();
   curve_.reset();
   step_ = plot::ReplayStep{};
+  iteration_ = 0;
   highlight_ = {};
   zoomed_ = false;
   grown_.reset();
   if (growing_ && run_) grown_ = plot::PathUpTo(*run_, 0);
+  compared_.clear();
+  described_ = nullptr;
+  grownCompared_.clear();
+  curveCompared_.clear();
   if (run_) {
     const plot::Run& r = *run_;
     plot::ReplaySamples samples = plot::SampleReplay(r, plotArea(layoutSize()), kLevelSlack);
@@ -68,10 +76,31 @@ plot::DataRect MapView::wholeRect() const {
   return plot::FitMap(extent_, plotArea(layoutSize()));
 }
 
-void MapView::setStep(const plot::ReplayStep& step) {
+void MapView::setCompared(std::vector<ui::ShownRun> runs, const engine::Run* described) {
+  compared_ = std::move(runs);
+  described_ = described;
+  growCompared();
+  if (!zoomed_) view_ = wholeRect();  // the legend comes or goes
+  invalidate();
+}
+
+void MapView::growCompared() {
+  grownCompared_.clear();
+  curveCompared_.clear();
+  for (const ui::ShownRun& shown : compared_) {
+    if (curve_) curveCompared_.push_back(plot::CurveRun(*shown.run));
+    if (!growing_) continue;
+    const engine::Run& whole = curve_ ? curveCompared_.back() : *shown.run;
+    grownCompared_.push_back(plot::PathUpTo(whole, iteration_));
+  }
+}
+
+void MapView::setStep(const plot::ReplayStep& step, int iteration) {
   step_ = step;
+  iteration_ = iteration < 0 ? step.k : iteration;
   if (growing_ && run_) {
     grown_ = plot::PathUpTo(*run_, step_.k);
+    growCompared();
     invalidate();
   } else {
     update();
@@ -82,6 +111,7 @@ void MapView::setGrowing(bool on) {
   growing_ = on;
   grown_.reset();
   if (on && run_) grown_ = plot::PathUpTo(*run_, step_.k);
+  growCompared();
   invalidate();
 }
 
@@ -151,22 +181,93 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size,
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     return;
   }
-  plot::PaintReplayBase(painter, frame, size, *run_,
-                        {.levels = levels_ ? &*levels_ : nullptr,
-                         .colors = &colors_,
-                         .curve = curve_ ? &*curve_ : nullptr,
-                         .path = path ? path : pathRun(),
-                         .highlight = highlight_,
-                         .onePolyline = !zoomed_,
-                         .decimal = form1::DecimalSeparator});
+  if (compared_.empty()) {
+    plot::PaintReplayBase(painter, frame, size, *run_,
+                          {.levels = levels_ ? &*levels_ : nullptr,
+                           .colors = &colors_,
+                           .curve = curve_ ? &*curve_ : nullptr,
+                           .path = path ? path : pathRun(),
+                           .highlight = highlight_,
+                           .onePolyline = !zoomed_,
+                           .decimal = form1::DecimalSeparator});
+    return;
+  }
+  // Several runs: each in its style over pale level lines, the legend naming the runs.
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.save();
+  painter.setClipRect(frame.area);
+  paintCompared(painter, frame);
+  painter.restore();
+  if (curve_) {
+    plot::PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"),
+                          form1::DecimalSeparator);
+  } else {
+    plot::PaintMapAxes(painter, frame, form1::DecimalSeparator);
+  }
+  if (plot::ReplayLegendWidth(*run_, size) > 0) {
+    const double left = frame.area.right() + 14;
+    plot::PaintRunsLegend(painter, comparedViews(), left, frame.area.top(),
+                          size.width() - left - 8);
+  }
+  plot::PaintReplayKey(painter, *run_, plot::ReplayKeyRect(*run_, size), highlight_);
 }
 
 void MapView::paintReplay(QPainter& painter, const plot::Frame& frame, int k,
                           std::vector<QRectF>* labels) const {
   if (!run_) return;
+  if (!compared_.empty()) {
+    // Every other run's point of the iteration shown, marked in its style.
+    painter.save();
+    painter.setClipRect(frame.area);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const std::vector<plot::RunView> views = comparedViews();
+    for (size_t i = 0; i < views.size(); ++i) {
+      const plot::RunView& view = views[i];
+      if (compared_[i].run.get() == described() || view.run->points.empty()) continue;
+      const plot::RunPoint& p =
+          view.run->points[static_cast<size_t>(std::min(iteration_, view.run->last()))];
+      const QPointF data = plot::MapPoint(*view.run, p.at.x1, p.at.x2, p.value);
+      plot::PaintRunMarker(painter, frame.ToPixel(data.x(), data.y()), view.shape, view.color,
+                           view.faded, kComparedMark);
+    }
+    painter.restore();
+  }
   std::vector<QRectF> placed =
-      plot::PaintIteration(painter, frame, *run_, k, form1::DecimalSeparator);
+      plot::PaintIteration(painter, frame, *described(), k, form1::DecimalSeparator);
   if (labels) *labels = std::move(placed);
+}
+
+// The compared runs, as far as the replay has grown them, each in the style the table and the
+// chart give it.
+std::vector<plot::RunView> MapView::comparedViews() const {
+  std::vector<plot::RunView> views;
+  for (size_t i = 0; i < compared_.size(); ++i) {
+    const ui::ShownRun& shown = compared_[i];
+    const ui::RunStyle style = ui::RunStyleOf(shown.style);
+    const engine::Run* run = growing_ && i < grownCompared_.size() ? &grownCompared_[i]
+                             : curve_                              ? &curveCompared_[i]
+                                                                   : shown.run.get();
+    views.push_back({run, style.color, style.shape, style.dash, shown.past, shown.legend});
+  }
+  return views;
+}
+
+// Comparing, the level lines stand back (paler) behind the runs' colours; the interval and the
+// main window's choice stay; every run drawn over them, the start once.
+void MapView::paintCompared(QPainter& painter, const plot::Frame& frame) const {
+  const plot::Run& r = *run_;
+  if (curve_) {
+    plot::PaintCurve(painter, frame, *curve_);
+  } else if (levels_) {
+    std::vector<QColor> pale = colors_;
+    for (QColor& c : pale) c.setAlphaF(kPaleLevels);
+    levels_->Paint(painter, frame, pale, 1.0);
+    plot::PaintInterval(painter, frame, r);
+  }
+  plot::PaintHighlight(painter, frame, r, highlight_);
+  const std::vector<plot::RunView> views = comparedViews();
+  plot::PaintRuns(painter, frame, views);
 }
 
 void MapView::paintPicture(QPainter& painter, QSize size) const {

@@ -25,6 +25,10 @@
 namespace engine {
 struct Run;
 }
+class MapCompare;
+namespace ui {
+class Comparison;
+}
 class MapView;
 class QCheckBox;
 class QComboBox;
@@ -32,8 +36,8 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
-class QStackedWidget;
 class QTabBar;
+class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 class SurfacePage;
@@ -62,7 +66,8 @@ class MapWindow : public QWidget {
   // The play speeds offered, in iterations a second.
   static constexpr double kPlaySpeeds[] = {0.5, 1, 2, 4, 8};
 
-  explicit MapWindow(QWidget* owner);
+  // `comparison` holds the runs it compares, the main window's: it lives longer than the map.
+  MapWindow(QWidget* owner, ui::Comparison& comparison);
   ~MapWindow() override;
 
   // Shown and brought to the front: the first time beside the main window, afterwards where it
@@ -89,9 +94,12 @@ class MapWindow : public QWidget {
   int playInterval() const { return timer_.interval(); }
 
   MapView* view() const { return view_; }
-  // The tabs "Карта" and "Поверхность" (their bar stands in the row under the replay, so that
-  // the map keeps its size), whether the surface is shown, and the surface's view.
-  QTabBar* tabBar() const { return tabBar_; }
+  // "Сравнить правила", its panel and table; the tabs "Карта", "Поверхность" and
+  // "Сходимость" (the comparison's convergence charts); whether the surface is shown, and the
+  // surface's view.
+  MapCompare* compare() const { return compare_; }
+  QTabWidget* tabs() const { return tabs_; }
+  QTabBar* tabBar() const;
   bool surfaceShown() const;
   void showSurface(bool on);
   SurfaceView* surface() const;
@@ -141,11 +149,17 @@ class MapWindow : public QWidget {
   void fitIterationText();
   void fitIterationText(int width);    // the labels' width inside their margins
   plot::ReplayStep shownStep() const;  // of the iteration shown
+  // The run the iteration's lines describe: the one chosen in "Итоги", else the run's own.
+  const engine::Run& described() const;
+  void compareChanged();
+  void fitComparison(bool on);
 
   std::shared_ptr<const engine::Run> run_;
   MapView* view_;
-  QTabBar* tabBar_;
-  QStackedWidget* pages_;
+  ui::Comparison& comparison_;
+  MapCompare* compare_;
+  QTabWidget* tabs_;
+  QWidget* mapPage_;
   SurfacePage* surface_;
   QLabel* message_;
   QLabel* text_;
@@ -162,7 +176,9 @@ class MapWindow : public QWidget {
   QCheckBox* growing_;
   QPushButton* save_;
   QTimer timer_;
-  int textWidth_ = -1;              // the width the text's box was fitted to
-  double textPointSize_ = 0;        // the text's size at scale 1
-  std::optional<QPoint> closedAt_;  // where the window stood when it was closed
+  int textWidth_ = -1;                    // the width the text's box was fitted to
+  double textPointSize_ = 0;              // the text's size at scale 1
+  std::optional<QPoint> closedAt_;        // where the window stood when it was closed
+  std::optional<QSize> beforeComparing_;  // the size the comparison grew the window from
+  QSize comparisonRoom_{0, 0};            // what it grew by
 };

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -327,7 +328,8 @@ class TestMap : public QObject {
       QCOMPARE(Control<QWidget>(map, name)->accessibleName(), accessible);
     for (QWidget* w : map->findChildren<QWidget*>()) {
       if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
-      if (qobject_cast<QLabel*>(w)) continue;  // a label's name is its text, below
+      if (qobject_cast<QLabel*>(w)) continue;                   // a label's name is its text, below
+      if (qobject_cast<QTabBar*>(w->parentWidget())) continue;  // the tab bar's own arrows
       // The surface's description tells what it shows (ui-surface reads it).
       if (w == static_cast<QWidget*>(map->surface())) continue;
       QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
