@@ -9,11 +9,13 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/compare.h"
 #include "cli/csv.h"
 #include "cli/input.h"
+#include "cli/motion_options.h"
 #include "cli/notices.h"
 #include "cli/output.h"
 #include "cli/picture_paths.h"
@@ -98,21 +100,31 @@ start_x1, start_x2, limit; repeatable, at most 10000000 runs in all):
   at it. The values are FROM + i*STEP, rounded once, up to TO (TO itself when
   within 1e-9 of a step). A floating-point fault ends only its own row (stop
   invalid_op, zero_divide or overflow, no numbers). The status line is
-  runs=N faults=F. --map, --values, --trace, --trials and --format table do
-  not go with --sweep.
+  runs=N faults=F. The pictures, --trace, --trials and --format table do not
+  go with --sweep.
+
+Animation and surface:
+  --animation FILE.gif: one frame an iteration (0 ... the last), the map with
+  the path as far as the iteration and its lines under it, --fps frames a
+  second (default 2), the last frame two seconds, looping. --frames DIR: the
+  same frames as DIR/frame-000.png ...; refused when DIR holds such files.
+  --surface FILE: U over the map in 3-D with the path, seen from --view
+  AZIMUTH,ELEVATION degrees (default -35,40).
 
 Exit status:
   0  done (a sweep also when some rows ended by a fault)
   1  a floating-point fault ended the run; its message is on stderr
   2  bad input: an unreadable number, an unknown option, a wrong count, a bad
-     picture name, two pictures of one file, no picture module; nothing is
-     written
+     picture name, two pictures of one file, a --frames DIR holding frames,
+     no picture module; nothing is written
   3  write error on stdout, stderr or a picture file, whatever the reason:
      "minimizer-cli: write error: ..."; no picture is left half-written
 
 Examples:
   minimizer-cli --function 2 --format csv > squares.csv
   minimizer-cli --high 0.9 1 --trace --map map.svg --values values.png
+  minimizer-cli --function 2 --step 1.5 --animation squares.gif
+  minimizer-cli --function 1 --surface mixed.png --view 30,45
   minimizer-cli --sweep step=0.1:1:0.1 --sweep start_x1=-1:0:0.25 > sweep.csv
   minimizer-cli --function 2 --step 1.5 --compare all --map compare.png
 
@@ -240,7 +252,7 @@ void WriteTrace(std::ostream& err, const engine::Run& run, bool trials) {
 }
 
 // The checks of the picture names that need no drawing: a name, a known kind, two files.
-void CheckPictures(const Options& o, bool mapGiven, bool valuesGiven) {
+void CheckPictures(const Options& o, const std::function<bool(const char*)>& given) {
   const auto check = [](const char* option, const std::string& path) {
     if (path.empty()) throw BadInput(std::string(option) + ": the file name is empty");
     const runtime::PictureKind kind = runtime::PictureKindOf(path);
@@ -248,11 +260,23 @@ void CheckPictures(const Options& o, bool mapGiven, bool valuesGiven) {
       throw BadInput(std::string(option) + ": " + runtime::NotAPictureText(path));
     }
   };
-  if (mapGiven) check("--map", o.mapPath);
-  if (valuesGiven) check("--values", o.valuesPath);
-  if (mapGiven && valuesGiven && SameFile(o.mapPath, o.valuesPath)) {
-    throw BadInput("--map '" + o.mapPath + "' and --values '" + o.valuesPath +
-                   "' are the same file: one picture would replace the other");
+  if (given("--map")) check("--map", o.mapPath);
+  if (given("--values")) check("--values", o.valuesPath);
+  if (given("--surface")) check("--surface", o.surfacePath);
+  CheckMotion(o, given);
+  const std::pair<const char*, const std::string*> files[] = {{"--map", &o.mapPath},
+                                                              {"--values", &o.valuesPath},
+                                                              {"--animation", &o.animationPath},
+                                                              {"--surface", &o.surfacePath}};
+  for (std::size_t a = 0; a < std::size(files); ++a) {
+    for (std::size_t b = a + 1; b < std::size(files); ++b) {
+      const auto& [first, firstPath] = files[a];
+      const auto& [second, secondPath] = files[b];
+      if (given(first) && given(second) && SameFile(*firstPath, *secondPath)) {
+        throw BadInput(std::string(first) + " '" + *firstPath + "' and " + second + " '" +
+                       *secondPath + "' are the same file: one picture would replace the other");
+      }
+    }
   }
 }
 
@@ -330,10 +354,22 @@ CommandLine::CommandLine() {
       ->check(CLI::IsMember({"table", "csv"}).description(""));
   app_.add_flag("--trace", o.trace, "one line per iteration on stderr");
   app_.add_flag("--trials", o.trials, "--trace and every trial of each iteration");
-  app_.add_option("--map", o.mapPath, "level-line map with the path (.png or .svg)")
-      ->type_name("FILE");
-  app_.add_option("--values", o.valuesPath, "chart of the value per point (.png or .svg)")
-      ->type_name("FILE");
+  // The pictures: each file's name as given.
+  const std::tuple<const char*, std::string*, const char*, const char*> pictures[] = {
+      {"--map", &o.mapPath, "level-line map with the path (.png or .svg)", "FILE"},
+      {"--values", &o.valuesPath, "chart of the value per point (.png or .svg)", "FILE"},
+      {"--animation", &o.animationPath, "the replay as an animated GIF, one frame an iteration",
+       "FILE.gif"},
+      {"--frames", &o.framesDir, "the replay's frames as frame-000.png ... into DIR", "DIR"},
+      {"--surface", &o.surfacePath, "the surface of U in 3-D with the path (.png or .svg)",
+       "FILE"}};
+  for (const auto& [name, path, description, argument] : pictures) {
+    app_.add_option(name, *path, description)->type_name(argument);
+  }
+  app_.add_option("--fps", o.fps, "frames a second of --animation and --frames (default 2)")
+      ->type_name("N");
+  app_.add_option("--view", o.view, "the surface seen from AZIMUTH,ELEVATION degrees (-35,40)")
+      ->type_name("A,E");
   app_.add_option_function<std::string>(
           "--sweep", [&o](const std::string& text) { o.sweeps.push_back(text); },
           "run a grid of settings, one CSV row a run (see Sweep)")
@@ -452,7 +488,8 @@ std::vector<Sweep> CheckRequest(const CommandLine& line, bool picturesAvailable)
   const Options& o = line.options();
   std::vector<Sweep> sweeps;
   if (!o.sweeps.empty()) {
-    for (const char* option : {"--map", "--values", "--trace", "--trials"}) {
+    for (const char* option :
+         {"--map", "--values", "--animation", "--frames", "--surface", "--trace", "--trials"}) {
       if (line.Given(option)) {
         throw BadInput(std::string("--sweep writes one CSV row a run: ") + option +
                        " does not go with it");
@@ -472,9 +509,8 @@ std::vector<Sweep> CheckRequest(const CommandLine& line, bool picturesAvailable)
     SweepRuns(sweeps);
   }
   CheckComparison(line);
-  const bool mapGiven = line.Given("--map"), valuesGiven = line.Given("--values");
-  CheckPictures(o, mapGiven, valuesGiven);
-  if ((mapGiven || valuesGiven) && !picturesAvailable) {
+  CheckPictures(o, [&line](const char* name) { return line.Given(name); });
+  if (AsksPictures(o) && !picturesAvailable) {
     throw BadInput("pictures are not available in this build");
   }
   return sweeps;
@@ -483,7 +519,7 @@ std::vector<Sweep> CheckRequest(const CommandLine& line, bool picturesAvailable)
 // Draws the pictures the options ask for; returns the exit status of a failure, or kExitDone.
 int DrawPictures(const Options& o, std::span<const engine::Run> runs, std::ostream& out,
                  std::ostream& err, const PictureWriter& pictures) {
-  if (o.mapPath.empty() && o.valuesPath.empty()) return kExitDone;
+  if (!AsksPictures(o)) return kExitDone;
   // A table that cannot go out fails the run before any picture file changes.
   if (!CanWrite(out)) return kExitWriteError;
   try {
@@ -530,6 +566,11 @@ int RunOnce(const Options& o, const engine::Problem& problem, const engine::Rule
 }
 
 }  // namespace
+
+bool AsksPictures(const Options& o) {
+  return !o.mapPath.empty() || !o.valuesPath.empty() || !o.animationPath.empty() ||
+         !o.framesDir.empty() || !o.surfacePath.empty();
+}
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const PictureWriter& pictures, bool progress) {

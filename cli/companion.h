@@ -33,6 +33,11 @@ struct Options {
   bool trials = false;              // --trials: every trial under its iteration's trace line
   std::string mapPath;              // --map FILE
   std::string valuesPath;           // --values FILE
+  std::string animationPath;        // --animation FILE.gif
+  std::optional<std::string> fps;   // --fps N: frames a second of --animation
+  std::string framesDir;            // --frames DIR
+  std::string surfacePath;          // --surface FILE
+  std::optional<std::string> view;  // --view AZIMUTH,ELEVATION of --surface
   std::vector<std::string> sweeps;  // --sweep NAME=FROM:TO:STEP, in the order given
 
   // The step rules.
@@ -40,6 +45,9 @@ struct Options {
   std::optional<std::string> momentum;        // --momentum B, β of the heavy ball
   std::vector<engine::Rule> compare;          // --compare NAME,NAME,...|all: one run each
 };
+
+// Whether the options ask for any picture.
+bool AsksPictures(const Options& o);
 
 // A picture file that cannot be written, for whatever reason (not a regular file, no
 // permission, a full disk, a file size limit): "'NAME': <reason>", and the program ends with

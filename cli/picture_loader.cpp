@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "cli/motion_options.h"
 #include "cli/picture_module.h"
 
 #ifndef MINIMIZER_MODULE_DIR
@@ -45,14 +46,21 @@ MinimizerPicturesWrite LoadEntry(const std::vector<std::string>& candidates) {
                            ", which is not installed (looked at " + tried + ")");
 }
 
+// A file's name for the request: NULL when none is asked for.
+const char* Named(const std::string& path) { return path.empty() ? nullptr : path.c_str(); }
+
 void WriteWithModule(MinimizerPicturesWrite write, const Options& o,
                      std::span<const engine::Run> runs) {
-  const MinimizerPictureRequest request{
-      .build = MINIMIZER_BUILD_ID,
-      .runs = runs.data(),
-      .run_count = runs.size(),
-      .map_path = o.mapPath.empty() ? nullptr : o.mapPath.c_str(),
-      .values_path = o.valuesPath.empty() ? nullptr : o.valuesPath.c_str()};
+  const MinimizerPictureRequest request{.build = MINIMIZER_BUILD_ID,
+                                        .runs = runs.data(),
+                                        .run_count = runs.size(),
+                                        .map_path = Named(o.mapPath),
+                                        .values_path = Named(o.valuesPath),
+                                        .animation_path = Named(o.animationPath),
+                                        .frames_dir = Named(o.framesDir),
+                                        .fps = ReadFps(o),
+                                        .surface_path = Named(o.surfacePath),
+                                        .view = {ReadView(o)[0], ReadView(o)[1]}};
 
   char message[4096];
   const int status = write(&request, message, sizeof message);

@@ -20,16 +20,9 @@
 namespace {
 
 void WriteAll(const MinimizerPictureRequest& request) {
-  std::vector<cli::pictures::Picture> pictures;
-  if (request.map_path) {
-    pictures.push_back({.chart = cli::pictures::Chart::Map, .path = request.map_path});
-  }
-  if (request.values_path) {
-    pictures.push_back({.chart = cli::pictures::Chart::Values, .path = request.values_path});
-  }
   const std::span<const engine::Run> runs(static_cast<const engine::Run*>(request.runs),
                                           request.run_count);
-  cli::pictures::Write(runs, pictures);
+  cli::pictures::Write(runs, cli::pictures::PicturesOf(request));
 }
 
 void Tell(const std::string& text, char* message, size_t size) {

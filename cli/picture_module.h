@@ -20,8 +20,13 @@ struct MinimizerPictureRequest {
   const char* build; /* MINIMIZER_BUILD_ID of the program that asks */
   const void* runs;  /* const engine::Run[run_count], at least one */
   size_t run_count;
-  const char* map_path;    /* the bytes given on the command line, or NULL */
-  const char* values_path; /* likewise */
+  const char* map_path;       /* the bytes given on the command line, or NULL */
+  const char* values_path;    /* likewise */
+  const char* animation_path; /* --animation, or NULL */
+  const char* frames_dir;     /* --frames, or NULL */
+  double fps;                 /* frames a second of both */
+  const char* surface_path;   /* --surface, or NULL */
+  double view[2];             /* its azimuth and elevation, degrees */
 };
 
 /* Draws the pictures asked for; each file appears whole or not at all, and neither is renamed

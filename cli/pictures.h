@@ -6,12 +6,15 @@
 #pragma once
 
 #include <QSize>
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "cli/companion.h"
+#include "cli/motion_options.h"
+#include "cli/picture_module.h"
 #include "plot/map.h"
 #include "plot/run.h"
 #include "plot/values.h"
@@ -35,21 +38,29 @@ class OffscreenGui {
   std::unique_ptr<QGuiApplication> app_;
 };
 
-enum class Chart { Map, Values };
+// The map, the value chart, the replay as a GIF or as PNG frames in a directory, the surface.
+enum class Chart { Map, Values, Animation, Frames, Surface };
 
-// One picture file: which chart, the file's name exactly as given (bytes), the picture's size.
+// One picture file: which chart, the file's name exactly as given (bytes; the directory of
+// Frames), the picture's size.
 struct Picture {
   Chart chart = Chart::Map;
   std::string path;
-  QSize size{};  // empty: the chart's own size, plot::kMapSize or plot::kValuesSize
+  QSize size{};  // empty: the chart's own size (plot::kMapSize, kValuesSize, kAnimationSize …)
+  double fps = kDefaultFps;                   // Animation, Frames
+  std::array<double, 2> view = kDefaultView;  // Surface: azimuth, elevation in degrees
 };
+
+// The pictures that a request across the module's boundary asks for.
+std::vector<Picture> PicturesOf(const MinimizerPictureRequest& request);
 
 // Draws every picture of `run` in memory, then writes them all or none. Throws
 // std::runtime_error "--map: ..." when a picture cannot be made (the name is neither .png nor
 // .svg, the encoder refused) and WriteError "'NAME': <reason>" when a file cannot be written;
 // no file has changed then.
 void Write(const plot::Run& run, const std::vector<Picture>& pictures);
-// Several runs (a comparison of rules): each picture shows every run, with its legend.
+// Several runs (a comparison of rules): each picture shows every run, with its legend; the
+// animation moves every run's path together; the surface is drawn under the first run's path.
 void Write(std::span<const plot::Run> runs, const std::vector<Picture>& pictures);
 
 }  // namespace cli::pictures

@@ -206,12 +206,13 @@ double PaintRunsLegend(QPainter& painter, std::span<const RunView> runs, double 
   return y;
 }
 
-void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size, char decimal) {
+void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size, char decimal,
+                     std::span<const Run> framing) {
   if (runs.empty() || runs.front().points.empty()) return;
   const Run& first = runs.front();
   const QRectF area = MapArea(size);
   DataRect extent = MapExtent(first);
-  for (const Run& run : runs) {
+  for (const Run& run : framing.empty() ? runs : framing) {
     if (!run.points.empty()) extent = Union(extent, MapExtent(run));
   }
   const Frame frame{area, FitMap(extent, area)};

@@ -61,7 +61,10 @@ double PaintRunsLegend(QPainter& painter, std::span<const RunView> runs, double 
 
 // The map of every run of `runs` in a picture of `size`: the level lines of the first run's
 // function, its search interval, every path and the legend; numbers with `decimal`.
-void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size, char decimal);
+// `framing`, when given, the runs whose extent the map shows (the whole runs of an animation
+// whose frames draw them in part).
+void PaintCompareMap(QPainter& painter, std::span<const Run> runs, QSize size, char decimal,
+                     std::span<const Run> framing = {});
 // U at every stored point against its number, a line a run, with the same colours and legend.
 void PaintCompareValues(QPainter& painter, std::span<const Run> runs, QSize size, char decimal);
 

@@ -34,6 +34,18 @@ double Node(double low, double high, int k, int n) {
 
 }  // namespace
 
+Grid SampleGrid(const engine::Function& function, const DataRect& rect, int columns, int rows) {
+  Grid grid{columns, rows, {}};
+  grid.values.reserve(static_cast<size_t>(columns) * rows);
+  for (int j = 0; j < rows; ++j) {
+    const double x2 = Node(rect.yMin, rect.yMax, j, rows);
+    for (int i = 0; i < columns; ++i) {
+      grid.values.push_back(ValueAt(function, Node(rect.xMin, rect.xMax, i, columns), x2));
+    }
+  }
+  return grid;
+}
+
 int LevelMap::Nodes(double pixels, double cellPixels) {
   if (!(pixels > 0) || !std::isfinite(pixels)) return 2;
   return std::max(2, static_cast<int>(pixels / cellPixels) + 1);
@@ -58,14 +70,7 @@ LevelMap LevelMap::Sampled(const engine::Function& function, const DataRect& rec
                       rect.xMin < rect.xMax && rect.yMin < rect.yMax;
   if (!usable || columns < 2 || rows < 2) return map;
 
-  Grid grid{columns, rows, {}};
-  grid.values.reserve(static_cast<size_t>(columns) * rows);
-  for (int j = 0; j < rows; ++j) {
-    const double x2 = Node(rect.yMin, rect.yMax, j, rows);
-    for (int i = 0; i < columns; ++i) {
-      grid.values.push_back(ValueAt(function, Node(rect.xMin, rect.xMax, i, columns), x2));
-    }
-  }
+  const Grid grid = SampleGrid(function, rect, columns, rows);
   map.levels_ = levelCount > 0 ? ChooseLevels(grid.values, levelCount) : std::move(levels);
   for (double level : map.levels_) {
     std::vector<std::vector<QPointF>> polylines;

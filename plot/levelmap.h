@@ -11,6 +11,7 @@
 
 #include "engine/function.h"
 #include "plot/frame.h"
+#include "plot/levellines.h"
 
 class QPainter;
 
@@ -49,5 +50,9 @@ class LevelMap {
   std::vector<double> levels_;
   std::vector<std::vector<std::vector<QPointF>>> lines_;
 };
+
+// `function` sampled at columns × rows nodes spread over `rect` (its edges included), x2 = 0
+// where a run uses one coordinate; NaN where it has no value or overflows the double range.
+Grid SampleGrid(const engine::Function& function, const DataRect& rect, int columns, int rows);
 
 }  // namespace plot

@@ -114,15 +114,18 @@ void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const
   std::optional<Inset> inset;
   if (levels && extras.inset) inset = PlanInset(path, frame, numbers, RingedMinima(run, frame));
   if (levels) {
-    levels->Paint(painter, frame, colors, kLevelWidth);
+    if (!extras.linesPainted) levels->Paint(painter, frame, colors, kLevelWidth);
     std::vector<QRectF> keepClear = numbers.boxes;
     if (inset) {
       for (const QRectF& room : InsetRooms(frame, *inset)) keepClear.push_back(room);
     }
-    PaintLevelLabels(painter,
-                     PlaceLevelLabels(*levels, frame, run,
-                                      LevelLabelTexts(run, levels->levels(), decimal), keepClear),
-                     colors);
+    PaintLevelLabels(
+        painter,
+        extras.labels
+            ? *extras.labels
+            : PlaceLevelLabels(*levels, frame, run, LevelLabelTexts(run, levels->levels(), decimal),
+                               keepClear),
+        colors);
   }
   PaintInterval(painter, frame, run);
   if (inset) PaintInsetOutline(painter, frame, *inset);
@@ -132,6 +135,12 @@ void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const
   PaintPointNumbers(painter, numbers, path.last());
   if (inset) PaintInset(painter, path, *inset, levels->levels(), colors, decimal);
   if (levels) PaintNoLinesNote(painter, frame, NoLinesText(*levels, frame, run));
+}
+
+std::vector<LevelLabel> MapLayerLabels(const Frame& frame, const Run& run, const Run& path,
+                                       const LevelMap& levels, char decimal) {
+  return PlaceLevelLabels(levels, frame, run, LevelLabelTexts(run, levels.levels(), decimal),
+                          PlacePointNumbers(path, frame).boxes);
 }
 
 Run CurveRun(const Run& run) {

@@ -27,6 +27,7 @@
 #include "plot/curve.h"
 #include "plot/frame.h"
 #include "plot/legend.h"
+#include "plot/levellabels.h"
 #include "plot/levelmap.h"
 #include "plot/path.h"
 #include "plot/run.h"
@@ -44,13 +45,21 @@ inline constexpr double kLevelWidth = 1.4;  // pen of the level lines
 LevelMap MapLevels(const Run& run, const DataRect& rect, int columns, int rows);
 
 // What a window adds to the map's layers: the part of the run its path shows (the whole run
-// when none), a layer between the interval and the path (the main window's choice), and
-// whether a crowded end of the path gets its magnified inset (inset.h).
+// when none), and a layer between the interval and the path (the main window's choice).
+// The frames of a replay's animation keep their level lines and labels still: the lines
+// already painted (a cached layer) and the labels placed once for the whole path. A crowded
+// end of the path gets its magnified inset (inset.h) unless `inset` is off.
 struct MapLayerExtras {
   const Run* path = nullptr;
   std::function<void(QPainter&)> underPath;
+  bool linesPainted = false;
+  const std::vector<LevelLabel>* labels = nullptr;
   bool inset = true;
 };
+
+// The labels of the level lines as PaintMapLayers places them for the path of `path`.
+std::vector<LevelLabel> MapLayerLabels(const Frame& frame, const Run& run, const Run& path,
+                                       const LevelMap& levels, char decimal);
 
 // The map's layers through `frame`, as the map window draws them under its replay: the level
 // lines (when given) in `colors` with their values written on a few, the interval, the path

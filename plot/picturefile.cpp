@@ -20,16 +20,7 @@ void Prepare(QPainter& painter) {
 }
 
 bool Encode(QIODevice& device, bool svg, QSize size, const Painting& paint, const QString& title) {
-  if (!svg) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-      QPainter painter(&image);
-      Prepare(painter);
-      paint(painter, size);
-    }
-    return image.save(&device, "PNG");
-  }
+  if (!svg) return RenderPicture(size, paint).save(&device, "PNG");
   QSvgGenerator generator;
   generator.setOutputDevice(&device);
   generator.setSize(size);
@@ -45,6 +36,25 @@ bool Encode(QIODevice& device, bool svg, QSize size, const Painting& paint, cons
 }
 
 }  // namespace
+
+QImage RenderPicture(QSize size, const Painting& paint) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    Prepare(painter);
+    paint(painter, size);
+  }
+  return image;
+}
+
+std::string EncodePng(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) throw PictureError("the PNG could not be encoded");
+  return bytes.toStdString();
+}
 
 bool IsSvgName(const QString& path) {
   const std::string name = path.toStdString();

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+class QImage;
 class QPainter;
 
 namespace plot {
@@ -30,6 +31,11 @@ bool IsSvgName(const QString& path);
 // The picture alone: paint(painter, size) on a white picture of `size`, encoded as PNG, or as
 // SVG titled `title`. Throws PictureError when the encoder refuses.
 std::string EncodePicture(bool svg, QSize size, const Painting& paint, const QString& title = {});
+
+// paint(painter, size) on a white, antialiased image of `size`; the PNG of an image (throws
+// PictureError when the encoder refuses).
+QImage RenderPicture(QSize size, const Painting& paint);
+std::string EncodePng(const QImage& image);
 
 // The whole picture into the file `path`. Throws PictureError, or runtime::EWriteError when
 // the file cannot be written; the file has not changed then.

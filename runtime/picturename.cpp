@@ -29,6 +29,8 @@ PictureKind PictureKindOf(std::string_view path) {
   return extension.empty() ? PictureKind::NoExtension : PictureKind::Other;
 }
 
+bool IsGifName(std::string_view path) { return SameNoCase(ExtensionOf(path), "gif"); }
+
 std::string NotAPictureText(std::string_view path) {
   std::string text = "'";
   text.append(path);

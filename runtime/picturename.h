@@ -16,6 +16,9 @@ PictureKind PictureKindOf(std::string_view path);
 // The extension as written ("JPG" of "a/b.JPG"); empty when the last part has none.
 std::string_view ExtensionOf(std::string_view path);
 
+// Whether a name asks for an animation: the extension ".gif", in any case.
+bool IsGifName(std::string_view path);
+
 // Why a name that is neither is refused: "'x.jpg' is neither a .png nor an .svg file".
 std::string NotAPictureText(std::string_view path);
 

@@ -87,7 +87,9 @@ class MessageBoxes : public Dialogs {
     QString name = dialog.chosen();
     if (name.isEmpty()) return {};
     if (runtime::PictureKindOf(name.toStdString()) == runtime::PictureKind::NoExtension)
-      name += dialog.selectedNameFilter().contains("svg") ? ".svg" : ".png";
+      name += dialog.selectedNameFilter().contains("svg")   ? ".svg"
+              : dialog.selectedNameFilter().contains("gif") ? ".gif"
+                                                            : ".png";
     return name;
   }
 };
@@ -121,18 +123,25 @@ void ShowWarning(QWidget* owner, const QString& text) {
   current->show(owner, BoxKind::Warning, QString::fromUtf8(kWarningCaption), text);
 }
 
-QString AskPictureFile(QWidget* owner, const QString& caption, const QString& suggested) {
-  QString name =
-      current->saveFileName(owner, caption, suggested, QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+QString AskPictureFile(QWidget* owner, const QString& caption, const QString& suggested,
+                       bool animation) {
+  QString filter = QStringLiteral("PNG (*.png);;SVG (*.svg)");
+  if (animation) filter += QStringLiteral(";;Анимация GIF (*.gif)");
+  QString name = current->saveFileName(owner, caption, suggested, filter);
   if (name.isEmpty()) return name;
   const std::string bytes = name.toStdString();
   switch (runtime::PictureKindOf(bytes)) {
     case runtime::PictureKind::NoExtension:
       return name + ".png";
     case runtime::PictureKind::Other:
-      ShowError(owner, QStringLiteral("Расширение «.%1» не поддерживается: рисунок сохраняется "
-                                      "в PNG (.png) или SVG (.svg).")
-                           .arg(QString::fromStdString(std::string(runtime::ExtensionOf(bytes)))));
+      if (animation && runtime::IsGifName(bytes)) return name;
+      ShowError(
+          owner,
+          (animation ? QStringLiteral("Расширение «.%1» не поддерживается: карта сохраняется "
+                                      "в PNG (.png), SVG (.svg) или как анимация GIF (.gif).")
+                     : QStringLiteral("Расширение «.%1» не поддерживается: рисунок сохраняется "
+                                      "в PNG (.png) или SVG (.svg)."))
+              .arg(QString::fromStdString(std::string(runtime::ExtensionOf(bytes)))));
       return {};
     default:
       return name;

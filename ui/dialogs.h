@@ -42,9 +42,11 @@ void ShowError(QWidget* owner, const QString& text);
 // A notice: warning icon, caption kWarningCaption.
 void ShowWarning(QWidget* owner, const QString& text);
 
-// The file a picture goes to, PNG or SVG: empty when the user cancelled. A name without an
-// extension gets ".png" or ".svg" after the type chosen (PNG when no type is told); another
-// extension is refused in the error box, and the answer is empty then too.
-QString AskPictureFile(QWidget* owner, const QString& caption, const QString& suggested);
+// The file a picture goes to, PNG or SVG, or with `animation` also "Анимация GIF": empty when
+// the user cancelled. A name without an extension gets ".png", ".svg" or ".gif" after the type
+// chosen (PNG when no type is told); another extension is refused in the error box, and the
+// answer is empty then too.
+QString AskPictureFile(QWidget* owner, const QString& caption, const QString& suggested,
+                       bool animation = false);
 
 }  // namespace ui

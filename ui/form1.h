@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/function.h"
+#include "ui/comparison.h"
 
 class MapWindow;
 class ObjectiveChart;
@@ -130,6 +131,8 @@ class TForm1 : public QWidget {
   int mapPoint_ = -1;
   int mapFirst_ = 0, mapLast_ = -1;
   MapWindow* map_ = nullptr;
+  // The map's comparison: the runs of this session's "Пуск", kept from the first one.
+  ui::Comparison comparison_;
   ObjectiveChart* chart_ = nullptr;
   bool picturesLoaded_ = false;
 };

@@ -24,7 +24,7 @@ using form1::Text;
 
 void TForm1::MapActionClick() {
   if (!map_) {
-    map_ = new MapWindow(this);
+    map_ = new MapWindow(this, comparison_);
     if (mapRun_)
       map_->showRun(mapRun_);
     else if (!mapFault_.isEmpty())
@@ -74,6 +74,7 @@ void TForm1::CopyPointsActionClick() {
 
 void TForm1::mapFollowRun(engine::Run run) {
   mapRun_ = std::make_shared<const engine::Run>(std::move(run));
+  comparison_.setCurrent(mapRun_);
   mapFault_.clear();
   mapPoint_ = -1;
   mapFirst_ = 0;
@@ -83,6 +84,7 @@ void TForm1::mapFollowRun(engine::Run run) {
 
 void TForm1::mapFollowFault(const QString& message) {
   mapRun_.reset();
+  comparison_.setCurrent(nullptr);
   mapFault_ = message;
   mapPoint_ = -1;
   mapFirst_ = 0;

@@ -9,22 +9,21 @@
 #include <cmath>
 
 #include "plot/axes.h"
+#include "plot/compare.h"
 #include "plot/legend.h"
 #include "plot/map.h"
 #include "plot/maplevels.h"
 #include "plot/path.h"
+#include "plot/replaymap.h"
 #include "plot/style.h"
 #include "plot/view.h"
 #include "ui/form1.h"
 
 namespace {
 
-constexpr double kLegendWidth = 210;
-constexpr double kLeft = 76, kTop = 14, kRight = 18, kBottom = 48;
-constexpr double kKeyTop = 6, kKeyLeft = 12;  // the replay's key above the plot
-constexpr double kPointReach = 7;             // how near the cursor must come to a point to tell it
-constexpr double kLegendFrom = 400;           // a view at least this wide shows the legend
-constexpr double kNarrowLegend = 0.3;         // of a view narrower than 700 pixels, the legend's
+constexpr double kPointReach = 7;      // how near the cursor must come to a point to tell it
+constexpr double kComparedMark = 6.5;  // the other runs' point of the iteration shown
+constexpr double kPaleLevels = 0.45;   // the level lines' opacity behind compared runs
 // The level lines are computed over the whole map widened by this share of its span on each
 // side, so that panning and a larger window still find lines.
 constexpr long double kLevelSlack = 0.25L;
@@ -41,15 +40,7 @@ MapView::MapView(QWidget* parent) : QWidget(parent) {
 MapView::~MapView() = default;
 
 QRectF MapView::plotArea(QSize size) const {
-  const double key = run_ ? plot::ReplayKeyHeight(*run_, size.width() - kKeyLeft - 8) : 0;
-  return plot::PlotArea(size, kLeft, kTop + key, kRight + legendWidth(size), kBottom);
-}
-
-// The legend beside the plot: its full width on a wide view, less on a narrow one (the
-// entries wrap, the levels go into columns), none on the narrowest.
-double MapView::legendWidth(QSize size) const {
-  if (!run_ || run_->varCount < 1 || size.width() < kLegendFrom) return 0;
-  return std::min(kLegendWidth, std::floor(size.width() * kNarrowLegend));
+  return run_ ? plot::ReplayPlotArea(*run_, size) : QRectF(QPointF(0, 0), size);
 }
 
 void MapView::setRun(std::shared_ptr<const engine::Run> run) {
@@ -58,26 +49,22 @@ void MapView::setRun(std::shared_ptr<const engine::Run> run) {
   colors_.clear();
   curve_.reset();
   step_ = plot::ReplayStep{};
+  iteration_ = 0;
   highlight_ = {};
   zoomed_ = false;
   grown_.reset();
   if (growing_ && run_) grown_ = plot::PathUpTo(*run_, 0);
+  compared_.clear();
+  described_ = nullptr;
+  grownCompared_.clear();
+  curveCompared_.clear();
   if (run_) {
     const plot::Run& r = *run_;
-    const QRectF area = plotArea(layoutSize());
-    if (r.varCount == 1) {
-      extent_ = plot::CurveExtent(r);
-      const double share = 1 + 2 * static_cast<double>(kLevelSlack);
-      curve_ = plot::RunCurve(r, plot::Widened(plot::FitMap(extent_, area), kLevelSlack),
-                              static_cast<int>(area.width() * 1.5 * share));
-    } else {
-      extent_ = plot::MapExtent(r);
-      const double share = 1 + 2 * static_cast<double>(kLevelSlack);
-      levels_ = plot::MapLevels(r, plot::Widened(plot::FitMap(extent_, area), kLevelSlack),
-                                plot::LevelMap::Nodes(area.width() * share),
-                                plot::LevelMap::Nodes(area.height() * share));
-      colors_ = plot::ViridisColors(levels_->levels().size());
-    }
+    plot::ReplaySamples samples = plot::SampleReplay(r, plotArea(layoutSize()), kLevelSlack);
+    levels_ = std::move(samples.levels);
+    colors_ = std::move(samples.colors);
+    curve_ = std::move(samples.curve);
+    extent_ = r.varCount == 1 ? plot::CurveExtent(r) : plot::MapExtent(r);
     ++levelComputations_;
   }
   view_ = wholeRect();
@@ -89,10 +76,31 @@ plot::DataRect MapView::wholeRect() const {
   return plot::FitMap(extent_, plotArea(layoutSize()));
 }
 
-void MapView::setStep(const plot::ReplayStep& step) {
+void MapView::setCompared(std::vector<ui::ShownRun> runs, const engine::Run* described) {
+  compared_ = std::move(runs);
+  described_ = described;
+  growCompared();
+  if (!zoomed_) view_ = wholeRect();  // the legend comes or goes
+  invalidate();
+}
+
+void MapView::growCompared() {
+  grownCompared_.clear();
+  curveCompared_.clear();
+  for (const ui::ShownRun& shown : compared_) {
+    if (curve_) curveCompared_.push_back(plot::CurveRun(*shown.run));
+    if (!growing_) continue;
+    const engine::Run& whole = curve_ ? curveCompared_.back() : *shown.run;
+    grownCompared_.push_back(plot::PathUpTo(whole, iteration_));
+  }
+}
+
+void MapView::setStep(const plot::ReplayStep& step, int iteration) {
   step_ = step;
+  iteration_ = iteration < 0 ? step.k : iteration;
   if (growing_ && run_) {
     grown_ = plot::PathUpTo(*run_, step_.k);
+    growCompared();
     invalidate();
   } else {
     update();
@@ -103,6 +111,7 @@ void MapView::setGrowing(bool on) {
   growing_ = on;
   grown_.reset();
   if (on && run_) grown_ = plot::PathUpTo(*run_, step_.k);
+  growCompared();
   invalidate();
 }
 
@@ -166,24 +175,29 @@ void MapView::invalidate() {
   update();
 }
 
-void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size) const {
+void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size,
+                        const plot::Run* path) const {
+  if (!run_) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    return;
+  }
+  if (compared_.empty()) {
+    plot::PaintReplayBase(painter, frame, size, *run_,
+                          {.levels = levels_ ? &*levels_ : nullptr,
+                           .colors = &colors_,
+                           .curve = curve_ ? &*curve_ : nullptr,
+                           .path = path ? path : pathRun(),
+                           .highlight = highlight_,
+                           .onePolyline = !zoomed_,
+                           .decimal = form1::DecimalSeparator});
+    return;
+  }
+  // Several runs: each in its style over pale level lines, the legend naming the runs.
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  if (!run_) return;
   painter.setRenderHint(QPainter::Antialiasing);
-  const plot::Run& r = *run_;
   painter.save();
   painter.setClipRect(frame.area);
-  const plot::Run& path = *pathRun();
-  if (curve_) {
-    plot::PaintCurveLayers(painter, frame, r, *curve_, &path,
-                           [&](QPainter& p) { plot::PaintHighlight(p, frame, r, highlight_); });
-  } else {
-    plot::PaintMapLayers(painter, frame, r, levels_ ? &*levels_ : nullptr, colors_,
-                         form1::DecimalSeparator, !zoomed_,
-                         {.path = &path, .underPath = [&](QPainter& p) {
-                            plot::PaintHighlight(p, frame, r, highlight_);
-                          }});
-  }
+  paintCompared(painter, frame);
   painter.restore();
   if (curve_) {
     plot::PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"),
@@ -191,30 +205,83 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size)
   } else {
     plot::PaintMapAxes(painter, frame, form1::DecimalSeparator);
   }
-  if (legendWidth(size) > 0) {
+  if (plot::ReplayLegendWidth(*run_, size) > 0) {
     const double left = frame.area.right() + 14;
-    plot::PaintMapLegend(painter, r, left, frame.area.top(), size.width() - left - 8,
-                         levels_ ? levels_->levels() : std::vector<double>{}, colors_,
-                         form1::DecimalSeparator);
+    plot::PaintRunsLegend(painter, comparedViews(), left, frame.area.top(),
+                          size.width() - left - 8);
   }
-  const double keyWidth = size.width() - kKeyLeft - 8;
-  plot::PaintReplayKey(painter, r,
-                       QRectF(kKeyLeft, kKeyTop, keyWidth, plot::ReplayKeyHeight(r, keyWidth)),
-                       highlight_);
+  plot::PaintReplayKey(painter, *run_, plot::ReplayKeyRect(*run_, size), highlight_);
 }
 
-void MapView::paintReplay(QPainter& painter, const plot::Frame& frame,
+void MapView::paintReplay(QPainter& painter, const plot::Frame& frame, int k,
                           std::vector<QRectF>* labels) const {
   if (!run_) return;
+  if (!compared_.empty()) {
+    // Every other run's point of the iteration shown, marked in its style.
+    painter.save();
+    painter.setClipRect(frame.area);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const std::vector<plot::RunView> views = comparedViews();
+    for (size_t i = 0; i < views.size(); ++i) {
+      const plot::RunView& view = views[i];
+      if (compared_[i].run.get() == described() || view.run->points.empty()) continue;
+      const plot::RunPoint& p =
+          view.run->points[static_cast<size_t>(std::min(iteration_, view.run->last()))];
+      const QPointF data = plot::MapPoint(*view.run, p.at.x1, p.at.x2, p.value);
+      plot::PaintRunMarker(painter, frame.ToPixel(data.x(), data.y()), view.shape, view.color,
+                           view.faded, kComparedMark);
+    }
+    painter.restore();
+  }
   std::vector<QRectF> placed =
-      plot::PaintIteration(painter, frame, *run_, step_.k, form1::DecimalSeparator);
+      plot::PaintIteration(painter, frame, *described(), k, form1::DecimalSeparator);
   if (labels) *labels = std::move(placed);
+}
+
+// The compared runs, as far as the replay has grown them, each in the style the table and the
+// chart give it.
+std::vector<plot::RunView> MapView::comparedViews() const {
+  std::vector<plot::RunView> views;
+  for (size_t i = 0; i < compared_.size(); ++i) {
+    const ui::ShownRun& shown = compared_[i];
+    const ui::RunStyle style = ui::RunStyleOf(shown.style);
+    const engine::Run* run = growing_ && i < grownCompared_.size() ? &grownCompared_[i]
+                             : curve_                              ? &curveCompared_[i]
+                                                                   : shown.run.get();
+    views.push_back({run, style.color, style.shape, style.dash, shown.past, shown.legend});
+  }
+  return views;
+}
+
+// Comparing, the level lines stand back (paler) behind the runs' colours; the interval and the
+// main window's choice stay; every run drawn over them, the start once.
+void MapView::paintCompared(QPainter& painter, const plot::Frame& frame) const {
+  const plot::Run& r = *run_;
+  if (curve_) {
+    plot::PaintCurve(painter, frame, *curve_);
+  } else if (levels_) {
+    std::vector<QColor> pale = colors_;
+    for (QColor& c : pale) c.setAlphaF(kPaleLevels);
+    levels_->Paint(painter, frame, pale, 1.0);
+    plot::PaintInterval(painter, frame, r);
+  }
+  plot::PaintHighlight(painter, frame, r, highlight_);
+  const std::vector<plot::RunView> views = comparedViews();
+  plot::PaintRuns(painter, frame, views);
 }
 
 void MapView::paintPicture(QPainter& painter, QSize size) const {
   const plot::Frame frame = frameFor(size);
   paintBase(painter, frame, size);
-  paintReplay(painter, frame);
+  paintReplay(painter, frame, step_.k);
+}
+
+void MapView::paintFrame(QPainter& painter, QSize size, int k) const {
+  if (!run_) return;
+  const plot::Frame frame = frameFor(size);
+  const engine::Run path = plot::PathUpTo(*run_, k);
+  paintBase(painter, frame, size, &path);
+  paintReplay(painter, frame, k);
 }
 
 int MapView::pointAt(QPointF pixel) const {
@@ -239,7 +306,7 @@ void MapView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawPixmap(0, 0, base_);
   painter.scale(scale_, scale_);
-  paintReplay(painter, frameFor(layoutSize()), &stepLabels_);
+  paintReplay(painter, frameFor(layoutSize()), step_.k, &stepLabels_);
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {

@@ -15,10 +15,12 @@
 #include <memory>
 #include <optional>
 
+#include "plot/compare.h"
 #include "plot/curve.h"
 #include "plot/frame.h"
 #include "plot/levelmap.h"
 #include "plot/replay.h"
+#include "ui/widgets/shownrun.h"
 
 class MapView : public QWidget {
   Q_OBJECT
@@ -32,7 +34,18 @@ class MapView : public QWidget {
   void setRun(std::shared_ptr<const engine::Run> run);
   const engine::Run* run() const { return run_.get(); }
 
-  void setStep(const plot::ReplayStep& step);
+  // The runs compared on this map (none: the run alone, as ever), each in its own style, and
+  // the one whose iteration the replay draws with its trials (nullptr: the run's own). Every
+  // compared run is stepped with the replay: its point of the iteration shown is marked, and
+  // "Путь до итерации" grows them all.
+  void setCompared(std::vector<ui::ShownRun> runs, const engine::Run* described);
+  const std::vector<ui::ShownRun>& compared() const { return compared_; }
+  const engine::Run* described() const { return described_ ? described_ : run_.get(); }
+
+  // The iteration shown: `step` of the described run, `iteration` the replay's number, which
+  // the compared runs follow as far as each has iterations (step.k when not given).
+  void setStep(const plot::ReplayStep& step, int iteration = -1);
+  int iteration() const { return iteration_; }
   const plot::ReplayStep& step() const { return step_; }
   // "Путь до итерации": the path only as far as the iteration shown has made it (points
   // 0 ... k), growing as the replay steps; the start's circle and the last point's star stay.
@@ -70,6 +83,9 @@ class MapView : public QWidget {
   plot::Frame frameFor(QSize size) const;
   // The current view into any paint device of `size`: what the window shows, for saving.
   void paintPicture(QPainter& painter, QSize size) const;
+  // The same view at iteration k with the path as far as k has made it ("Путь до итерации"),
+  // whatever the view shows now: a frame of the window's animation.
+  void paintFrame(QPainter& painter, QSize size, int k) const;
 
   // The level lines of the run (none for one coordinate), and how many times level lines or
   // curves were computed since construction: once per run.
@@ -99,11 +115,14 @@ class MapView : public QWidget {
 
  private:
   QRectF plotArea(QSize size) const;
-  double legendWidth(QSize size) const;
-  void paintBase(QPainter& painter, const plot::Frame& frame, QSize size) const;
-  void paintReplay(QPainter& painter, const plot::Frame& frame,
+  void paintBase(QPainter& painter, const plot::Frame& frame, QSize size,
+                 const plot::Run* path = nullptr) const;
+  void paintReplay(QPainter& painter, const plot::Frame& frame, int k,
                    std::vector<QRectF>* labels = nullptr) const;
   void invalidate();
+  void growCompared();
+  std::vector<plot::RunView> comparedViews() const;
+  void paintCompared(QPainter& painter, const plot::Frame& frame) const;
 
   std::shared_ptr<const engine::Run> run_;
   std::optional<plot::LevelMap> levels_;
@@ -111,6 +130,7 @@ class MapView : public QWidget {
   std::optional<plot::Curve> curve_;
   plot::DataRect extent_;  // what the whole map must hold
   plot::ReplayStep step_;
+  int iteration_ = 0;
   plot::Highlight highlight_;
   plot::DataRect view_;
   bool zoomed_ = false;  // the view is the user's, not the whole map
@@ -125,4 +145,8 @@ class MapView : public QWidget {
   bool growing_ = false;
   double scale_ = 1;
   std::optional<engine::Run> grown_;  // the path up to the iteration shown, while growing
+  std::vector<ui::ShownRun> compared_;
+  const engine::Run* described_ = nullptr;  // one of compared_, or nullptr
+  std::vector<engine::Run> grownCompared_;  // compared_ up to the iteration shown, while growing
+  std::vector<engine::Run> curveCompared_;  // compared_ along the curve, for one coordinate
 };

@@ -9,23 +9,34 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QtMath>
 
 #include "engine/run.h"
+#include "plot/animation.h"
 #include "plot/legend.h"
 #include "plot/mapheader.h"
 #include "plot/picturefile.h"
 #include "plot/replay.h"
 #include "runtime/conversions.h"
+#include "runtime/picturename.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 #include "ui/guard.h"
+#include "ui/mapcompare.h"
 #include "ui/mapview.h"
+#include "ui/surfaceview.h"
+#include "ui/widgets/comparepanel.h"
+#include "ui/widgets/convergencechart.h"
+#include "ui/widgets/summarytable.h"
 
 namespace {
 
@@ -121,7 +132,8 @@ Placement PlaceBeside(const QRect& screen, const QRect& owner, QSize preferred, 
 
 }  // namespace ui
 
-MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+MapWindow::MapWindow(QWidget* owner, ui::Comparison& comparison)
+    : QWidget(owner, Qt::Window), comparison_(comparison) {
   setWindowTitle(QString::fromUtf8(kTitle));
   setObjectName(QStringLiteral("MapWindow"));
   setAccessibleName(QString::fromUtf8(kTitle));
@@ -137,11 +149,14 @@ MapWindow::MapWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   // The replay's keys reach the window from whichever of its widgets has the focus.
   qApp->installEventFilter(this);
 
-  resize(720, 600);
+  // The map keeps the room it had before the tabs stood over it.
+  resize(720, 600 + tabs_->tabBar()->sizeHint().height());
   showRun(nullptr);
 }
 
-// The map, or in its place the message why there is none.
+// The tabs "Карта" (the map, or in its place the message why there is none) and "Сходимость",
+// with "Сравнить правила" in their corner; the panel "Сравнение" beside them, the table
+// "Итоги" under them, both shown while comparing.
 void MapWindow::buildMapArea(QVBoxLayout* layout) {
   view_ = Named(new MapView(this), "MapView", QStringLiteral("Карта"),
                 QStringLiteral("Рисунок линий уровня с путём спуска"));
@@ -152,8 +167,28 @@ void MapWindow::buildMapArea(QVBoxLayout* layout) {
   // A long sentence wraps in the space the map had rather than making the window taller.
   message_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   message_->hide();
-  layout->addWidget(view_, 1);
-  layout->addWidget(message_, 1);
+  compare_ = new MapCompare(this, view_, comparison_);
+  mapPage_ = new QWidget(this);
+  auto* mapLayout = new QVBoxLayout(mapPage_);
+  mapLayout->setContentsMargins(0, 0, 0, 0);
+  mapLayout->addWidget(view_, 1);
+  mapLayout->addWidget(message_, 1);
+  surface_ = Named(new SurfacePage(this), "SurfacePage", QStringLiteral("Поверхность"),
+                   QStringLiteral("Поверхность U над картой с путём спуска"));
+  tabs_ = Named(new QTabWidget(this), "MapTabs", QStringLiteral("Карта, поверхность и сходимость"),
+                QStringLiteral("Вкладки: карта спуска, поверхность в трёх измерениях и графики "
+                               "сходимости"));
+  tabs_->addTab(mapPage_, QStringLiteral("Карта"));
+  tabs_->addTab(surface_, QStringLiteral("Поверхность"));
+  tabs_->addTab(compare_->chart(), QStringLiteral("Сходимость"));
+  tabs_->setTabToolTip(1, QStringLiteral("U над картой в трёх измерениях, с путём спуска"));
+  tabs_->setTabToolTip(2, QStringLiteral("U(X_k) − U* и |∇| по итерациям, на логарифмической оси"));
+  tabs_->setCornerWidget(compare_->toggle(), Qt::TopRightCorner);
+  auto* top = new QHBoxLayout;
+  top->addWidget(tabs_, 1);
+  top->addWidget(compare_->panel());
+  layout->addLayout(top, 1);
+  layout->addWidget(compare_->table());
 }
 
 // The replay's controls: first, previous, the slider, next, last, play and its speed.
@@ -228,9 +263,10 @@ QHBoxLayout* MapWindow::buildViewRow() {
                    QStringLiteral("Путь до итерации"),
                    QStringLiteral("Рисовать путь только до показанной итерации"));
   growing_->setToolTip(QStringLiteral("Рисовать путь только до показанной итерации"));
-  save_ = Named(new QPushButton(QStringLiteral("Сохранить…"), this), "SaveMap",
-                QStringLiteral("Сохранить карту"),
-                QStringLiteral("Записать показанную карту в файл PNG или SVG"));
+  save_ =
+      Named(new QPushButton(QStringLiteral("Сохранить…"), this), "SaveMap",
+            QStringLiteral("Сохранить карту"),
+            QStringLiteral("Записать показанную карту в файл PNG или SVG или её анимацию в GIF"));
   auto* below = new QHBoxLayout;
   below->addWidget(reset_);
   below->addWidget(path_);
@@ -243,7 +279,8 @@ QHBoxLayout* MapWindow::buildViewRow() {
 // The view first, then the controls in the order they stand.
 void MapWindow::setTabOrders() {
   QWidget* const order[] = {view_, first_, previous_, slider_, next_,    last_,
-                            play_, speed_, reset_,    path_,   growing_, save_};
+                            play_, speed_, reset_,    path_,   growing_, compare_->toggle(),
+                            save_};
   for (size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 }
 
@@ -262,8 +299,17 @@ void MapWindow::connectControls() {
   connect(reset_, &QPushButton::clicked, this, guarded([this] { view_->showWhole(); }));
   connect(path_, &QPushButton::clicked, this, guarded([this] { view_->showPath(); }));
   connect(save_, &QPushButton::clicked, this, guarded([this] { SaveClick(); }));
-  connect(growing_, &QCheckBox::toggled, this, [this](bool on) { view_->setGrowing(on); });
+  connect(growing_, &QCheckBox::toggled, this, [this](bool on) {
+    view_->setGrowing(on);
+    surface()->setGrowing(on);
+  });
+  connect(view_, &MapView::viewChanged, this, [this] { surface()->setRect(view_->viewRect()); });
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+    updateControls();  // the map's own buttons act on the map alone
+  });
   connect(view_, &MapView::pointClicked, this, &MapWindow::pointChosen);
+  connect(compare_, &MapCompare::changed, this, [this] { compareChanged(); });
+  connect(compare_, &MapCompare::comparingChanged, this, [this](bool on) { fitComparison(on); });
   timer_.setInterval(kPlayInterval);
   speed_->setCurrentIndex(speed_->findData(1000.0 / kPlayInterval));
   connect(&timer_, &QTimer::timeout, this, [this] {
@@ -313,9 +359,11 @@ void MapWindow::showRun(std::shared_ptr<const engine::Run> run) {
   setPlaying(false);
   run_ = std::move(run);
   view_->setRun(run_ && run_->varCount > 0 ? run_ : nullptr);
+  compare_->setRun(run_);
   view_->setAccessibleDescription(view_->run()
                                       ? plot::MapDescription(*run_, form1::DecimalSeparator)
                                       : QStringLiteral("Рисунок линий уровня с путём спуска"));
+  surface()->setRun(view_->run() ? run_ : nullptr, view_->viewRect());
   if (!run_)
     setMessage(QStringLiteral("Нет пуска: карта появится после «Пуск»."));
   else if (run_->varCount <= 0)
@@ -344,7 +392,55 @@ void MapWindow::chooseRange(int first, int last) { view_->chooseRange(first, las
 
 int MapWindow::iteration() const { return slider_->value(); }
 
-int MapWindow::iterationCount() const { return view_->run() ? run_->IterationCount() : 0; }
+int MapWindow::iterationCount() const {
+  return view_->run() ? std::max(run_->IterationCount(), compare_->iterationCount()) : 0;
+}
+
+const engine::Run& MapWindow::described() const {
+  const engine::Run* run = compare_->described();
+  return run ? *run : *run_;
+}
+
+// The legend of seven runs is longer than the level lines' one: room for it on the map.
+constexpr int kRunsLegendRoom = 72;
+
+// The panel and the table come beside and under the map: the window grows by them as far as
+// its screen allows, so that the map keeps its size, and gives the room back when they go.
+void MapWindow::fitComparison(bool on) {
+  if (on) {
+    if (!beforeComparing_) beforeComparing_ = size();
+    const int gap = layout()->spacing();
+    QSize grown = size() + QSize(compare_->panel()->sizeHint().width() + gap,
+                                 compare_->table()->height() + gap + kRunsLegendRoom);
+    const QRect screen = this->screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    grown = grown.boundedTo(screen.size() - frame);
+    comparisonRoom_ = grown - *beforeComparing_;
+    resize(grown);
+    QRect placed = frameGeometry();
+    placed.moveRight(std::min(placed.right(), screen.right()));
+    placed.moveBottom(std::min(placed.bottom(), screen.bottom()));
+    move(std::max(placed.left(), screen.left()), std::max(placed.top(), screen.top()));
+  } else if (beforeComparing_) {
+    comparisonRoom_ = {};
+    resize(*beforeComparing_);
+    beforeComparing_.reset();
+  }
+}
+
+// Runs shown or chosen in "Итоги": the replay keeps its iteration where the runs still have it.
+void MapWindow::compareChanged() {
+  if (!view_->run()) return;
+  const int k = iteration();
+  {
+    const QSignalBlocker block(slider_);
+    slider_->setRange(0, iterationCount());
+    slider_->setValue(std::min(k, iterationCount()));
+  }
+  textWidth_ = -1;
+  fitIterationText();
+  showIteration(iteration());
+}
 
 void MapWindow::setIteration(int k) { slider_->setValue(std::clamp(k, 0, iterationCount())); }
 
@@ -374,8 +470,9 @@ QString MapWindow::gradientText() const { return gradients_->text(); }
 
 void MapWindow::showIteration(int k) {
   if (view_->run()) {
-    const plot::ReplayStep step = plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator);
-    view_->setStep(step);
+    const plot::ReplayStep step = plot::ReplayStep::Of(described(), k, form1::DecimalSeparator);
+    view_->setStep(step, k);
+    surface()->setIteration(k);
     text_->setText(plot::StepDescription(step));
     gradients_->setText(step.gradients);
   } else {
@@ -400,7 +497,7 @@ void MapWindow::fitIterationText(int width) {
   };
   if (view_->run() && width > 0) {
     for (int k = 0; k <= iterationCount(); ++k) {
-      const plot::ReplayStep step = plot::ReplayStep::Of(*run_, k, form1::DecimalSeparator);
+      const plot::ReplayStep step = plot::ReplayStep::Of(described(), k, form1::DecimalSeparator);
       height = std::max(height, needs(plot::StepDescription(step)));
       gradientsHeight = std::max(gradientsHeight, needs(step.gradients));
     }
@@ -433,14 +530,14 @@ void MapWindow::updateControls() {
   last_->setEnabled(drawn && k < n);
   slider_->setEnabled(drawn && n > 0);
   play_->setEnabled(drawn && n > 0);
-  reset_->setEnabled(drawn);
-  path_->setEnabled(drawn);
+  reset_->setEnabled(drawn && !surfaceShown());
+  path_->setEnabled(drawn && !surfaceShown());
   growing_->setEnabled(drawn);
   save_->setEnabled(drawn);
 }
 
 plot::ReplayStep MapWindow::shownStep() const {
-  return plot::ReplayStep::Of(*run_, iteration(), form1::DecimalSeparator);
+  return plot::ReplayStep::Of(described(), iteration(), form1::DecimalSeparator);
 }
 
 // The saved picture is what the view shows, at its scale: the header (plot/mapheader.h) and
@@ -469,8 +566,10 @@ void MapWindow::paintSavedPicture(QPainter& painter, QSize size) const {
 void MapWindow::resizeEvent(QResizeEvent* event) {
   // Larger than its first size, the window draws larger: text readable from the back of a
   // classroom. The iteration's lines grow with the map.
-  const double scale =
-      std::clamp(std::min(width() / 720.0, height() / 600.0), 1.0, kLargestTextScale);
+  // The comparison's panel and table take their own room, not the map's.
+  const double scale = std::clamp(std::min(width() / (720.0 + comparisonRoom_.width()),
+                                           height() / (600.0 + comparisonRoom_.height())),
+                                  1.0, kLargestTextScale);
   const double stepped = std::floor(scale * 10) / 10;  // in tenths: no redraw for a pixel
   if (stepped != view_->textScale()) {
     view_->setTextScale(stepped);
@@ -486,11 +585,54 @@ void MapWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
+SurfaceView* MapWindow::surface() const { return surface_->view(); }
+
+QTabBar* MapWindow::tabBar() const { return tabs_->tabBar(); }
+
+bool MapWindow::surfaceShown() const { return tabs_->currentWidget() == surface_; }
+
+void MapWindow::showSurface(bool on) { tabs_->setCurrentWidget(on ? surface_ : mapPage_); }
+
+std::vector<QImage> MapWindow::animationFrames() const {
+  if (!view_->run()) return {};
+  const QSize map = view_->layoutSize();
+  if (compare_->comparing() && compare_->shown().size() > 1) {
+    // Every run shown moves together, as far as the longest of them goes.
+    std::vector<engine::Run> runs;
+    for (const ui::ShownRun& shown : compare_->shown()) runs.push_back(*shown.run);
+    return plot::CompareAnimationFrames(runs, map, form1::DecimalSeparator);
+  }
+  const double lines = plot::ReplayLinesHeight(*run_, map.width(), form1::DecimalSeparator);
+  return plot::AnimationFrames(
+      *run_, QSize(map.width(), map.height() + qCeil(lines)), form1::DecimalSeparator,
+      [this](QPainter& painter, QSize size, int k) { view_->paintFrame(painter, size, k); });
+}
+
+void MapWindow::saveAnimation(const QString& path) const {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const struct Restore {
+    ~Restore() { QApplication::restoreOverrideCursor(); }
+  } restore;
+  plot::WriteAnimation(path, animationFrames(), playSpeed());
+}
+
 void MapWindow::SaveClick() {
   if (!view_->run()) return;
-  const QString path =
-      ui::AskPictureFile(this, QStringLiteral("Сохранить карту"), QStringLiteral("карта.png"));
+  if (tabs_->currentWidget() == compare_->chart()) return compare_->saveChart();
+  const QString path = ui::AskPictureFile(this, QStringLiteral("Сохранить карту"),
+                                          QStringLiteral("карта.png"), true);
   if (path.isEmpty()) return;
+  if (runtime::IsGifName(path.toStdString())) {
+    saveAnimation(path);
+    return;
+  }
+  if (surfaceShown()) {
+    plot::WritePicture(
+        path, surface()->size(),
+        [this](QPainter& painter, QSize size) { surface()->paintPicture(painter, size); },
+        QStringLiteral("Поверхность"));
+    return;
+  }
   plot::WritePicture(
       path, pictureSize(),
       [this](QPainter& painter, QSize size) { paintSavedPicture(painter, size); },
@@ -504,6 +646,14 @@ bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   if (static_cast<QWidget*>(watched)->window() != this) return false;
+  // The arrows turn the surface where it has the focus and choose the tab on the tabs' bar;
+  // the other keys step as everywhere.
+  if (watched == surface() || watched == tabBar()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
+      return false;
+  }
+  if (qobject_cast<QLineEdit*>(watched)) return false;  // β is typed and edited there
   return replayKey(static_cast<QKeyEvent*>(event));
 }
 

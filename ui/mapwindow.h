@@ -12,16 +12,22 @@
 // keeps its place while stepping.
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "plot/replay.h"
 
 namespace engine {
 struct Run;
+}
+class MapCompare;
+namespace ui {
+class Comparison;
 }
 class MapView;
 class QCheckBox;
@@ -30,8 +36,12 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QTabBar;
+class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class SurfacePage;
+class SurfaceView;
 
 namespace ui {
 
@@ -56,7 +66,8 @@ class MapWindow : public QWidget {
   // The play speeds offered, in iterations a second.
   static constexpr double kPlaySpeeds[] = {0.5, 1, 2, 4, 8};
 
-  explicit MapWindow(QWidget* owner);
+  // `comparison` holds the runs it compares, the main window's: it lives longer than the map.
+  MapWindow(QWidget* owner, ui::Comparison& comparison);
   ~MapWindow() override;
 
   // Shown and brought to the front: the first time beside the main window, afterwards where it
@@ -83,6 +94,15 @@ class MapWindow : public QWidget {
   int playInterval() const { return timer_.interval(); }
 
   MapView* view() const { return view_; }
+  // "Сравнить правила", its panel and table; the tabs "Карта", "Поверхность" and
+  // "Сходимость" (the comparison's convergence charts); whether the surface is shown, and the
+  // surface's view.
+  MapCompare* compare() const { return compare_; }
+  QTabWidget* tabs() const { return tabs_; }
+  QTabBar* tabBar() const;
+  bool surfaceShown() const;
+  void showSurface(bool on);
+  SurfaceView* surface() const;
   // What the window says instead of a map ("" while it draws one).
   QString message() const;
   // The iteration's description: its first line, then X and the new point.
@@ -91,8 +111,14 @@ class MapWindow : public QWidget {
   QString gradientText() const;
 
   // "Сохранить…": into a PNG or SVG file the user names, the run's title (its function and
-  // settings) with the iteration's description over the current view.
+  // settings) with the iteration's description over the current view (the surface as it is
+  // turned, on its tab); or "Анимация GIF": the replay of every iteration over the current
+  // view at the play speed.
   void SaveClick();
+  // The animation's frames: the view at each iteration with "Путь до итерации" on and the
+  // iteration's lines under it; and the GIF of them into `path`.
+  std::vector<QImage> animationFrames() const;
+  void saveAnimation(const QString& path) const;
   // The picture SaveClick writes: its size, and the painting of it.
   QSize pictureSize() const;
   void paintSavedPicture(QPainter& painter, QSize size) const;
@@ -123,9 +149,18 @@ class MapWindow : public QWidget {
   void fitIterationText();
   void fitIterationText(int width);    // the labels' width inside their margins
   plot::ReplayStep shownStep() const;  // of the iteration shown
+  // The run the iteration's lines describe: the one chosen in "Итоги", else the run's own.
+  const engine::Run& described() const;
+  void compareChanged();
+  void fitComparison(bool on);
 
   std::shared_ptr<const engine::Run> run_;
   MapView* view_;
+  ui::Comparison& comparison_;
+  MapCompare* compare_;
+  QTabWidget* tabs_;
+  QWidget* mapPage_;
+  SurfacePage* surface_;
   QLabel* message_;
   QLabel* text_;
   QLabel* gradients_;  // the exact gradient beside the difference quotients, under text_
@@ -141,7 +176,9 @@ class MapWindow : public QWidget {
   QCheckBox* growing_;
   QPushButton* save_;
   QTimer timer_;
-  int textWidth_ = -1;              // the width the text's box was fitted to
-  double textPointSize_ = 0;        // the text's size at scale 1
-  std::optional<QPoint> closedAt_;  // where the window stood when it was closed
+  int textWidth_ = -1;                    // the width the text's box was fitted to
+  double textPointSize_ = 0;              // the text's size at scale 1
+  std::optional<QPoint> closedAt_;        // where the window stood when it was closed
+  std::optional<QSize> beforeComparing_;  // the size the comparison grew the window from
+  QSize comparisonRoom_{0, 0};            // what it grew by
 };

@@ -648,13 +648,13 @@ TEST(Companion, HelpTellsOutputsExitCodesAndExamplesThatRun) {
         "--limit N", "last_point,stop,x1,x2,value,grad_norm"}) {
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   }
-  // Three examples, each a command that the program takes (without its redirection).
+  // The examples, each a command that the program takes (without its redirection).
   const std::vector<std::string> lines = Lines(r.out.substr(r.out.find("Examples:")));
   std::vector<std::string> examples;
   for (const std::string& line : lines) {
     if (StartsWith(line, "  minimizer-cli ")) examples.push_back(line);
   }
-  ASSERT_EQ(examples.size(), 4u) << r.out;
+  ASSERT_EQ(examples.size(), 6u) << r.out;
   for (const std::string& example : examples) {
     std::istringstream words(example);
     std::vector<std::string> args;

@@ -38,6 +38,7 @@
 #include "plot/inset.h"
 #include "plot/path.h"
 #include "plot/run.h"
+#include "shipped_pictures.h"
 #include "tests/default_problem.h"
 
 namespace {
@@ -51,38 +52,9 @@ using PlotFrame = plot::Frame;
 PlotFrame MapFrame(QSize size) { return plot::MapFrame(engine::LastRun(), size); }
 PlotFrame ValuesFrame(QSize size) { return plot::ValuesFrame(engine::LastRun(), size); }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pictures-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunWithPictures(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  static const cli::PictureWriter shipped = cli::ModulePictureWriter({PICTURE_MODULE});
-  const int status = cli::Run(args, out, err, shipped);
-  return {status, out.str(), err.str()};
-}
+using shipped_pictures::Outcome;
+using shipped_pictures::RunWithPictures;
+using shipped_pictures::TempDir;
 
 // A text of an SVG where it is drawn: its baseline's start in its own coordinates, the
 // transform of its group, and its font.
@@ -836,6 +808,54 @@ const FailureCase kFailures[] = {
      .args = {"--map", "@/folder.png", "--values", "@/v.svg"},
      .status = 3,
      .message = "write error: '@/folder.png': Is a directory"},
+    {.name = "animation_not_gif",
+     .args = {"--animation", "@/a.png"},
+     .status = 2,
+     .message = "minimizer-cli: --animation: '@/a.png' is not a .gif file"},
+    {.name = "animation_unwritable_with_a_map",
+     .args = {"--map", "@/m.png", "--animation", "@/missing/a.gif"},
+     .status = 3,
+     .message = "write error: '@/missing/a.gif': No such file or directory"},
+    {.name = "fps_out_of_range",
+     .args = {"--animation", "@/a.gif", "--fps", "0"},
+     .status = 2,
+     .message = "--fps: '0' is not from 0.5 to 50 frames a second"},
+    {.name = "fps_alone",
+     .args = {"--map", "@/m.png", "--fps", "4"},
+     .status = 2,
+     .message = "--fps goes with --animation or --frames"},
+    {.name = "view_alone",
+     .args = {"--view", "10,20"},
+     .status = 2,
+     .message = "--view goes with --surface"},
+    {.name = "view_too_steep",
+     .args = {"--surface", "@/s.png", "--view", "10,95"},
+     .status = 2,
+     .message = "the elevation from -90 to 90 degrees"},
+    {.name = "view_one_number",
+     .args = {"--surface", "@/s.png", "--view", "10"},
+     .status = 2,
+     .message = "--view: '10' is not AZIMUTH,ELEVATION"},
+    {.name = "surface_jpeg",
+     .args = {"--surface", "@/s.jpg"},
+     .status = 2,
+     .message = "--surface: '@/s.jpg' is neither a .png nor an .svg file"},
+    {.name = "surface_and_map_one_file",
+     .args = {"--map", "@/x.png", "--surface", "@/./x.png"},
+     .status = 2,
+     .message = "are the same file"},
+    {.name = "surface_unwritable",
+     .args = {"--surface", "@/folder.png"},
+     .status = 3,
+     .message = "write error: '@/folder.png': Is a directory"},
+    {.name = "frames_missing_directory",
+     .args = {"--frames", "@/missing"},
+     .status = 2,
+     .message = "--frames: '@/missing': No such file or directory"},
+    {.name = "frames_unwritable_directory_with_a_gif",
+     .args = {"--animation", "@/a.gif", "--frames", "@/folder.png/frame-000.png"},
+     .status = 2,
+     .message = "--frames: '@/folder.png/frame-000.png': No such file or directory"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, PictureFailure, ::testing::ValuesIn(kFailures),
@@ -906,7 +926,12 @@ TEST(PictureModule, RefusesARequestOfAnotherBuild) {
                                           .runs = &run,
                                           .run_count = count,
                                           .map_path = path.c_str(),
-                                          .values_path = nullptr};
+                                          .values_path = nullptr,
+                                          .animation_path = nullptr,
+                                          .frames_dir = nullptr,
+                                          .fps = 2,
+                                          .surface_path = nullptr,
+                                          .view = {-35, 40}};
     return write(&request, message, sizeof message);
   };
   for (const char* build : {"", "0123", static_cast<const char*>(nullptr)}) {

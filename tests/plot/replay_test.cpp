@@ -6,25 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "../default_problem.h"
 #include "engine/descent.h"
 #include "engine/run.h"
+#include "engine_run.h"
 #include "runtime/conversions.h"
 
 namespace {
 
-class ReplayGradients : public ::testing::Test {
+class ReplayGradients : public EngineRunTest {
  protected:
-  void SetUp() override {
-    engine::ResetState();
-    testing_problem::LoadDefaultProblem();
-  }
-  void TearDown() override { engine::ResetState(); }
-
-  static engine::Run RunOf(const engine::Function& function) {
-    engine::RunDescent(function);
-    return engine::LastRun();
-  }
   static QString Number(double value) {
     return QString::fromStdString(runtime::FloatToStr(value, ','));
   }

@@ -20,6 +20,7 @@
 #include "runtime/conversions.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
+#include "ui/mapwindow.h"
 #include "ui/widgets/combobox.h"
 #include "ui/widgets/listbox.h"
 #include "ui/widgets/objectivechart.h"
@@ -295,4 +296,29 @@ inline bool TypeOnStep1(FormHarness& f, const QString& text) {
 // Through the wizard and "Пуск": the results panel is up.
 inline bool Run(FormHarness& f, const Entry& e) {
   return EnterThroughWizard(f, e) && f.press("Pusk") && f.get("Panel6")->isVisible();
+}
+
+// The squares from (-0,5; -0,5) with h = 1,5: the first trial (1; 1) is worse than the start,
+// the halved step gives (0,25; 0,25).
+inline Entry SquaresHalving() {
+  Entry e;
+  e.func = 2;
+  e.h = "1,5";
+  return e;
+}
+
+// The map through the chart's menu entry "Карта спуска…".
+inline MapWindow* OpenMap(FormHarness& f) {
+  f.chart()->mapAction()->trigger();
+  MapWindow* map = f.form->mapWindow();
+  if (map && !QTest::qWaitForWindowExposed(map)) return nullptr;
+  return map;
+}
+
+// The map of a run through the wizard, with the run's own boxes (a full store's warning)
+// cleared; nullptr when the run or the opening fails.
+inline MapWindow* MapOfRun(FormHarness& f, const Entry& e) {
+  if (!Run(f, e)) return nullptr;
+  f.dialogs.boxes.clear();
+  return OpenMap(f);
 }

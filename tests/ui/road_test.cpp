@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QDir>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -20,6 +21,8 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <array>
@@ -29,17 +32,23 @@
 
 #include "engine/descent.h"
 #include "engine/function.h"
+#include "engine/rules.h"
 #include "engine/run.h"
 #include "formtest.h"
 #include "runtime/conversions.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
+#include "ui/mapcompare.h"
 #include "ui/mapview.h"
 #include "ui/mapwindow.h"
+#include "ui/surfaceview.h"
 #include "ui/widgets/combobox.h"
+#include "ui/widgets/comparepanel.h"
+#include "ui/widgets/convergencechart.h"
 #include "ui/widgets/listbox.h"
 #include "ui/widgets/objectivechart.h"
 #include "ui/widgets/pagecontrol.h"
+#include "ui/widgets/summarytable.h"
 #include "ui/widgets/updown.h"
 
 namespace {
@@ -78,7 +87,9 @@ class RoadTest : public QObject {
   void eachFunction();
   void secondRunWithChangedStep();
   void descentMap();
+  void compareRules();
   void studentFunction();
+  void compareRosenbrock();
   void cleanupTestCase();
 
  private:
@@ -88,6 +99,11 @@ class RoadTest : public QObject {
   // The user's actions; each first checks that the control is the one on top at that spot.
   void click(QWidget* widget, QPoint at = {});
   void clickNamed(const char* name) { click(control<QWidget>(name)); }
+  void clickNamedIn(QWidget* window, const char* name) {
+    QWidget* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+    QVERIFY2(widget, name);
+    click(widget);
+  }
   void pick(const char* comboName, int row);
   void retype(const char* editName, const QString& text);
 
@@ -97,6 +113,8 @@ class RoadTest : public QObject {
   void explore(const EngineFigures& expected);
   void backToFirstPage();
   void shot(const QString& name);
+  void shotAlone(QWidget* widget, const QString& name);
+  MapWindow* mapByKey();
 
   BoxRecorder boxes_;
   std::unique_ptr<TForm1> window_;
@@ -206,6 +224,26 @@ void RoadTest::shot(const QString& name) {
   const QPixmap pixels = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
   const QString file = shots_.filePath(stagePrefix_ + name + ".png");
   QVERIFY2(pixels.save(file), qPrintable("cannot write " + file));
+}
+
+// A window or a widget alone, as the screen shows it, for the README.
+void RoadTest::shotAlone(QWidget* widget, const QString& name) {
+  QTest::qWait(150);
+  const QRect frame = widget->isWindow() ? widget->frameGeometry()
+                                         : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+  const QPixmap pixels =
+      widget->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+  QVERIFY(pixels.save(shots_.filePath(name + ".png")));
+}
+
+// Ctrl+M through the main window, as the X server delivers it: the map window shown.
+MapWindow* RoadTest::mapByKey() {
+  window_->activateWindow();
+  if (!QTest::qWaitFor([this] { return window_->isActiveWindow(); })) return nullptr;
+  QTest::keyClick(window_->windowHandle(), Qt::Key_M, Qt::ControlModifier);
+  MapWindow* map = window_->mapWindow();
+  if (!map || !QTest::qWaitFor([map] { return map->isVisible(); })) return nullptr;
+  return QTest::qWaitForWindowExposed(map) ? map : nullptr;
 }
 
 void RoadTest::welcome() {
@@ -451,7 +489,9 @@ void RoadTest::descentMap() {
   QVERIFY(QTest::qWaitForWindowExposed(map));
   QVERIFY(map->screen()->availableGeometry().contains(map->frameGeometry()));
   QVERIFY(!map->frameGeometry().intersects(window_->frameGeometry()));
-  QCOMPARE(map->size(), QSize(720, 600));
+  // 720 x 600 and the tab bar of "Карта" and "Сходимость" over the map.
+  QCOMPARE(map->size().width(), 720);
+  QVERIFY(map->size().height() > 600);
   QCOMPARE(map->iteration(), 0);
   shot("02-iteration-0");
 
@@ -562,8 +602,153 @@ void RoadTest::studentFunction() {
   QCOMPARE(map->iteration(), 1);
   QVERIFY(map->iterationText().startsWith(QStringLiteral("итерация 1: шаг 0,01, делений шага 0")));
   shot("12-map-iteration-1");
+
+  // The replay as a GIF through "Сохранить…", "Путь до итерации" on: a frame for each
+  // iteration, which Qt's reader reads back; a few frames kept as pictures to look at.
+  click(map->findChild<QCheckBox*>("GrowingPath"));
+  QVERIFY(map->view()->growing());
+  boxes_.fileAnswer = shots_.filePath("replay-rosenbrock.gif");
+  clickNamedIn(map, "SaveMap");
+  QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
+  QImageReader gif(boxes_.fileAnswer, "gif");
+  QCOMPARE(gif.loopCount(), -1);
+  int frames = 0;
+  for (QImage image; gif.read(&image); ++frames) {
+    QCOMPARE(image.size(), map->animationFrames().front().size());
+    if (frames == 0 || frames == 3 || frames == map->iterationCount())
+      QVERIFY(image.save(
+          shots_.filePath(QStringLiteral("replay-rosenbrock-frame-%1.png").arg(frames))));
+  }
+  QCOMPARE(frames, map->iterationCount() + 1);
+
+  // The surface on its tab, with the path and iteration 1 on it; the arrows turn it.
+  QTabBar* tabs = map->tabBar();
+  click(tabs, tabs->tabRect(1).center());
+  QTRY_VERIFY(map->surfaceShown());
+  SurfaceView* surface = map->surface();
+  QTRY_VERIFY(surface->isVisible());
+  QCOMPARE(surface->iteration(), 1);
+  click(surface);
+  QTRY_VERIFY(surface->hasFocus());
+  shot("13-surface");
+  QTest::qWait(100);
+  const QRect surfaceFrame = map->frameGeometry();
+  QVERIFY(map->screen()
+              ->grabWindow(0, surfaceFrame.x(), surfaceFrame.y(), surfaceFrame.width(),
+                           surfaceFrame.height())
+              .save(shots_.filePath("surface-rosenbrock-window.png")));
+  const plot::Orientation before = surface->orientation();
+  QTest::keyClick(surface->windowHandle(), Qt::Key_Right);
+  QTRY_COMPARE(surface->orientation().azimuth, before.azimuth + SurfaceView::kTurnStep);
+  QCOMPARE(map->iteration(), 1);
+  shot("14-surface-turned");
+  click(tabs, tabs->tabRect(0).center());
+  QTRY_VERIFY(!map->surfaceShown());
   map->close();
   QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
+}
+
+// The seven rules on the squares with h = 1,5 (the run of the stage before): "Сравнить
+// правила" opens the panel and the table; each rule's box, clicked, runs it. A fixed step and
+// the heavy ball's first move (the fixed step) leave the interval at once, halving converges in
+// 8 moves, steepest descent and Newton's method reach the centre in one. A click on a row makes
+// its run the one the lines describe; "Сходимость" charts them all. Shots of the map, the
+// table and the chart go to compare-*.png for the README.
+void RoadTest::compareRules() {
+  stagePrefix_ = QStringLiteral("compare-");
+  MapWindow* map = mapByKey();
+  QVERIFY(map);
+  MapCompare* compare = map->compare();
+  click(compare->toggle());
+  QTRY_VERIFY(compare->panel()->isVisible());
+  QVERIFY(compare->table()->isVisible());
+  QVERIFY(map->screen()->availableGeometry().contains(map->frameGeometry()));
+  for (const engine::Rule rule : engine::AllRules) {
+    QCheckBox* box = compare->panel()->ruleBox(rule);
+    if (rule == engine::Rule::Halving) {
+      QVERIFY(box->isChecked());
+      continue;
+    }
+    click(box, QPoint(8, box->height() / 2));
+    QVERIFY2(box->isChecked(), engine::RuleName(rule));
+  }
+  SummaryTable* table = compare->table();
+  QCOMPARE(table->model()->rowCount(), 7);
+  const auto cell = [table](int row, int column) {
+    return table->model()->index(row, column).data().toString();
+  };
+  const QStringList iterations{"8", "1", "4", "1", "1", "1", "1"};
+  const QStringList stops{"минимум", "следующая точка вне диапазона", "минимум",
+                          "минимум", "следующая точка вне диапазона", "минимум",
+                          "минимум"};
+  for (int row = 0; row < 7; ++row) {
+    QCOMPARE(cell(row, 0), QString::fromUtf8(engine::RuleTitle(engine::AllRules[row])));
+    QCOMPARE(cell(row, 1), iterations[row]);
+    QCOMPARE(cell(row, 4), stops[row]);
+  }
+  QCOMPARE(cell(0, 5), QStringLiteral("-0,00195312"));
+  QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
+  shot("01-seven-rules");
+  shotAlone(map, "compare-squares");
+  shotAlone(table, "compare-table");
+
+  // The row of steepest descent, clicked: the lines describe its one iteration.
+  const QModelIndex steepest = table->model()->index(3, 0);
+  click(table->viewport(), table->visualRect(steepest).center());
+  QCOMPARE(compare->described(), compare->shown()[3].run.get());
+  click(map->findChild<QToolButton*>("FirstIteration"));
+  click(map->findChild<QToolButton*>("NextIteration"));
+  QCOMPARE(map->iteration(), 1);
+  QVERIFY(map->iterationText().startsWith(QStringLiteral("итерация 1: ")));
+  QCOMPARE(map->iterationCount(), 8);  // halving's eight
+  shot("02-steepest-iteration-1");
+
+  QTabBar* tabs = map->tabs()->tabBar();
+  click(tabs, tabs->tabRect(2).center());
+  QCOMPARE(map->tabs()->currentWidget(), compare->chart());
+  QCOMPARE(compare->chart()->valueChart()->series().size(), 7);
+  shot("03-convergence");
+  shotAlone(map, "compare-convergence");
+  click(tabs, tabs->tabRect(0).center());
+  map->close();
+  QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
+}
+
+// Rosenbrock's function of the stage before with h = 0,001 instead of 0,01: the run of "Пуск"
+// fills the store (its warning box, as ever), and so do four other rules, silently, each row
+// saying so; steepest descent stalls at move 22, Newton's method converges in 5 moves.
+void RoadTest::compareRosenbrock() {
+  stagePrefix_ = QStringLiteral("rc-");
+  clickNamed("Button8");
+  clickNamed("Sh3Back");
+  QVERIFY(control<QWidget>("Panel4")->isVisible());
+  retype("Edit6", "0,001");
+  clickNamed("Button3");
+  clickNamed("Sh2Next");
+  QCOMPARE(engine::StepFactor, 0.001);
+  clickNamed("Pusk");
+  seriesChanged_ = true;
+  QCOMPARE(boxes_.shown,
+           QStringList{QStringLiteral("Warning: ") + QString::fromUtf8(engine::StoreFullWarning)});
+  boxes_.shown.clear();
+  MapWindow* map = mapByKey();
+  QVERIFY(map);
+  MapCompare* compare = map->compare();
+  QVERIFY(compare->comparing());  // as the stage before left it
+  QCOMPARE(compare->shown().size(), size_t{7});
+  SummaryTable* table = compare->table();
+  const auto cell = [table](int row, int column) {
+    return table->model()->index(row, column).data().toString();
+  };
+  const QStringList iterations{"100", "100", "100", "22", "100", "100", "5"};
+  for (int row = 0; row < 7; ++row) QCOMPARE(cell(row, 1), iterations[row]);
+  QCOMPARE(cell(0, 4), QStringLiteral("хранилище заполнено"));
+  QCOMPARE(cell(3, 4), QStringLiteral("шаг больше не уменьшает U"));
+  QCOMPARE(cell(6, 4), QStringLiteral("минимум"));
+  QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
+  shot("01-seven-rules");
+  shotAlone(map, "compare-rosenbrock");
+  map->close();
 }
 
 QTEST_MAIN(RoadTest)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -41,39 +42,15 @@
 #include "tests/plot/paintrecorder.h"
 #include "ui/mapview.h"
 #include "ui/mapwindow.h"
+#include "ui/surfaceview.h"
 
 namespace {
-
-// The map through the chart's menu entry "Карта спуска…".
-MapWindow* OpenMap(FormHarness& f) {
-  f.chart()->mapAction()->trigger();
-  MapWindow* map = f.form->mapWindow();
-  if (map && !QTest::qWaitForWindowExposed(map)) return nullptr;
-  return map;
-}
-
-// The map of a run through the wizard, with the run's own boxes (a full store's warning)
-// cleared; nullptr when the run or the opening fails.
-MapWindow* MapOfRun(FormHarness& f, const Entry& e) {
-  if (!Run(f, e)) return nullptr;
-  f.dialogs.boxes.clear();
-  return OpenMap(f);
-}
 
 template <class T>
 T* Control(MapWindow* map, const char* name) {
   T* w = map->findChild<T*>(QString::fromLatin1(name));
   if (!w) qFatal("the map has no control %s", name);
   return w;
-}
-
-// The squares from (-0,5; -0,5) with h = 1,5: the first trial (1; 1) is worse than the start,
-// the halved step gives (0,25; 0,25).
-Entry SquaresHalving() {
-  Entry e;
-  e.func = 2;
-  e.h = "1,5";
-  return e;
 }
 
 // Whether an SVG file is well-formed XML whose root is <svg>.
@@ -405,7 +382,10 @@ class TestMap : public QObject {
       QCOMPARE(Control<QWidget>(map, name)->accessibleName(), accessible);
     for (QWidget* w : map->findChildren<QWidget*>()) {
       if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
-      if (qobject_cast<QLabel*>(w)) continue;  // a label's name is its text, below
+      if (qobject_cast<QLabel*>(w)) continue;                   // a label's name is its text, below
+      if (qobject_cast<QTabBar*>(w->parentWidget())) continue;  // the tab bar's own arrows
+      // The surface's description tells what it shows (ui-surface reads it).
+      if (w == static_cast<QWidget*>(map->surface())) continue;
       QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
       // What the control does, in Russian words, not its code name.
       const QString description = w->accessibleDescription();
@@ -508,8 +488,8 @@ class TestMap : public QObject {
     QCOMPARE(f.dialogs.fileQuestions, QStringList{"Сохранить карту"});
     if (written.isEmpty()) {
       QCOMPARE(f.dialogs.boxes,
-               QList<RecordedBox>{Error("Расширение «.jpg» не поддерживается: рисунок "
-                                        "сохраняется в PNG (.png) или SVG (.svg).")});
+               QList<RecordedBox>{Error("Расширение «.jpg» не поддерживается: карта сохраняется "
+                                        "в PNG (.png), SVG (.svg) или как анимация GIF (.gif).")});
       QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
       return;
     }
