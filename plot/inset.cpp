@@ -14,7 +14,6 @@
 #include "plot/levelmap.h"
 #include "plot/map.h"
 #include "plot/maplevels.h"
-#include "plot/mapticks.h"
 #include "plot/markers.h"
 #include "plot/style.h"
 #include "plot/ticks.h"
@@ -321,9 +320,7 @@ void PaintInset(QPainter& painter, const Run& run, const Inset& inset,
     }
     lines.Paint(painter, f, shades, kLevelWidth);
     std::vector<QString> texts;
-    for (const std::string& t : DistinctTexts(lines.levels(), 2, decimal)) {
-      texts.push_back(QString::fromStdString(t));
-    }
+    for (double v : shown) texts.push_back(QString::fromStdString(ShortestText(v, decimal)));
     std::vector<QRectF> clear = numbers.boxes;
     clear.push_back(captionBox);
     PaintLevelLabels(painter, PlaceLevelLabels(lines, f, run, texts, clear), shades);

@@ -50,6 +50,16 @@ const InsetCase kInsetCases[] = {
     {"Cubic", "", 0, {-0.5, -0.5}, {-1, -1}, {1, 1}, 0.1, {{1, 1}}},
 };
 
+engine::Run RunOf(const InsetCase& c) {
+  engine::Problem problem = testing_problem::DefaultProblem(
+      *c.formula ? engine::Function::Typed(c.formula, '.') : engine::Function(c.builtIn));
+  problem.start = c.start;
+  problem.low = c.low;
+  problem.high = c.high;
+  problem.stepFactor = c.stepFactor;
+  return engine::Descend(problem);
+}
+
 class InsetPlace : public ::testing::TestWithParam<InsetCase> {
  protected:
   static void SetUpTestSuite() { StartOffscreenApplication(); }
@@ -57,13 +67,7 @@ class InsetPlace : public ::testing::TestWithParam<InsetCase> {
 
 TEST_P(InsetPlace, HidesNoMarkNumberOrMinimum) {
   const InsetCase& c = GetParam();
-  engine::Problem problem = testing_problem::DefaultProblem(
-      *c.formula ? engine::Function::Typed(c.formula, '.') : engine::Function(c.builtIn));
-  problem.start = c.start;
-  problem.low = c.low;
-  problem.high = c.high;
-  problem.stepFactor = c.stepFactor;
-  const engine::Run run = engine::Descend(problem);
+  const engine::Run run = RunOf(c);
   const plot::Frame frame = plot::MapFrame(run, plot::kMapSize);
   const plot::PointNumbers numbers = plot::PlacePointNumbers(run, frame);
   ASSERT_GE(numbers.crowdedFrom, 0) << "the row is meant to have a crowded end";
@@ -98,13 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, InsetPlace, ::testing::ValuesIn(kInsetCases),
 TEST(RingedMinima, FindTheMinimaTheLevelsRing) {
   StartOffscreenApplication();
   const InsetCase& c = kInsetCases[0];
-  engine::Problem problem =
-      testing_problem::DefaultProblem(engine::Function::Typed(c.formula, '.'));
-  problem.start = c.start;
-  problem.low = c.low;
-  problem.high = c.high;
-  problem.stepFactor = c.stepFactor;
-  const engine::Run run = engine::Descend(problem);
+  const engine::Run run = RunOf(c);
   const plot::Frame frame = plot::MapFrame(run, plot::kMapSize);
   const std::vector<QPointF> found = plot::RingedMinima(run, frame);
   ASSERT_EQ(found.size(), c.minima.size());
