@@ -15,6 +15,11 @@
 #include "engine/expression.h"
 #include "engine/functions.h"
 
+// The operations on the stack that both interpreters of a program know, in the order their
+// codes keep: the moves that are no leaf (Spill to Store), Neg, then those on t and u.
+#define MINIMIZER_STACK_CODES(X) \
+  X(Spill) X(Restore) X(Store) X(Neg) X(Add) X(Sub) X(Mul) X(Div) X(Pow) X(Min) X(Max)
+
 namespace engine {
 
 class Program {
@@ -52,18 +57,10 @@ class Program {
     PushConst,
     PushVar,
     PushSlot,
-    Spill,
-    Restore,
-    Store,
-    Neg,
-    Add,
-    Sub,
-    Mul,
-    Div,
-    Pow,
-    Min,
-    Max,
-    AddVar,
+#define MINIMIZER_ENUMERATOR(name) name,
+    MINIMIZER_STACK_CODES(MINIMIZER_ENUMERATOR)
+#undef MINIMIZER_ENUMERATOR
+        AddVar,
     SubVar,
     MulVar,
     DivVar,

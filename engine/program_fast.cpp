@@ -47,18 +47,11 @@ constexpr int kActions = 6;
 
 // The leaf codes are action * kLeaves + leaf; the operations on the stack follow them.
 enum class Other : std::uint8_t {
-  Spill = kActions * kLeaves,
-  Restore,
-  Store,
-  Neg,
-  Add,
-  Sub,
-  Mul,
-  Div,
-  Pow,
-  Min,
-  Max,
-  Square,
+  LastLeaf = kActions * kLeaves - 1,
+#define MINIMIZER_ENUMERATOR(name) name,
+  MINIMIZER_STACK_CODES(MINIMIZER_ENUMERATOR)
+#undef MINIMIZER_ENUMERATOR
+      Square,
   ScaledSquare,  // k·t²
   Cube,
   PowInt,
@@ -70,6 +63,7 @@ constexpr std::uint8_t LeafCode(Action a, Leaf l) {
   return static_cast<std::uint8_t>(static_cast<int>(a) * kLeaves + static_cast<int>(l));
 }
 constexpr std::uint8_t OtherCode(Other o) { return static_cast<std::uint8_t>(o); }
+static_assert(OtherCode(Other::Spill) == kActions * kLeaves, "the stack codes follow the leaves");
 
 struct FusedInstruction {
   long double k = 0.0L;  // the constant of Const, ScaledVar and ScaledSquare

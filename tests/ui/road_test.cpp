@@ -591,6 +591,10 @@ void RoadTest::studentFunction() {
   QVERIFY(run && run->function.IsFormula());
   QCOMPARE(QString::fromStdString(run->FunctionText()), rosenbrock);
   QCOMPARE(run->last(), 9);
+  // The comparison of the stage before is put away: this run alone on the map and its surface.
+  if (map->compare()->comparing()) click(map->compare()->toggle());
+  QTRY_VERIFY(!map->compare()->panel()->isVisible());
+  QCOMPARE(map->iterationCount(), run->IterationCount());
   QCOMPARE(map->iteration(), 0);
   shot("11-map");
   QTest::qWait(100);
@@ -734,7 +738,10 @@ void RoadTest::compareRosenbrock() {
   MapWindow* map = mapByKey();
   QVERIFY(map);
   MapCompare* compare = map->compare();
-  QVERIFY(compare->comparing());  // as the stage before left it
+  // Comparing again: the rules checked before are checked still.
+  QVERIFY(!compare->comparing());
+  click(compare->toggle());
+  QTRY_VERIFY(compare->comparing());
   QCOMPARE(compare->shown().size(), size_t{7});
   SummaryTable* table = compare->table();
   const auto cell = [table](int row, int column) {
