@@ -66,10 +66,14 @@ void PaintReplayBase(QPainter& painter, const Frame& frame, QSize size, const Ru
          .inset = layers.labels == nullptr});
   }
   painter.restore();
+  // Below the key: an axis's note ("×10³⁰⁰") keeps off its last row.
+  const QRectF below(QPointF(0, ReplayKeyRect(run, size).bottom() + 1),
+                     QPointF(size.width(), size.height()));
   if (layers.curve) {
-    PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"), layers.decimal);
+    PaintFittedAxes(painter, frame, QStringLiteral("x1"), QStringLiteral("U"), layers.decimal,
+                    below);
   } else {
-    PaintMapAxes(painter, frame, layers.decimal);
+    PaintMapAxes(painter, frame, layers.decimal, below);
   }
   if (ReplayLegendWidth(run, size) > 0) {
     const double left = frame.area.right() + 14;

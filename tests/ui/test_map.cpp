@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -37,6 +38,7 @@
 #include "plot/maplevels.h"
 #include "plot/markers.h"
 #include "plot/path.h"
+#include "plot/replaymap.h"
 #include "plot/style.h"
 #include "tests/default_problem.h"
 #include "tests/plot/paintrecorder.h"
@@ -744,6 +746,26 @@ class TestMap : public QObject {
       view.chooseRange(0, k);
       QPainter painter(&image);
       view.paintPicture(painter, image.size());
+    }
+    // The axes' note "×10³⁰⁰" stands below the key's last row.
+    {
+      PaintRecorder recorder(view.size());
+      QPainter painter(&recorder);
+      view.paintPicture(painter, view.size());
+      painter.end();
+      const double keyBottom = plot::ReplayKeyRect(*made, view.size()).bottom();
+      const QFontMetricsF metrics(plot::PictureFont(13));
+      int notes = 0;
+      for (const PaintRecording::Text& t : recorder.recording.texts) {
+        if (!t.text.contains(QStringLiteral("×10"))) continue;
+        ++notes;
+        QVERIFY2(t.at.y() - metrics.ascent() > keyBottom,
+                 qPrintable(QStringLiteral("%1 at %2, the key ends at %3")
+                                .arg(t.text)
+                                .arg(t.at.y())
+                                .arg(keyBottom)));
+      }
+      QVERIFY(notes >= 1);
     }
     for (double factor : {1e6, 1e6, 1e-20, 1e20}) {
       view.zoomAt(QPointF(350, 250), factor);
