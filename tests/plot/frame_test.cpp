@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 #include <string>
 
+#include "guiapp.h"
 #include "plot/map.h"
 #include "plot/markers.h"
 #include "plot/run.h"
@@ -160,15 +160,9 @@ TEST(Frame, ClipKeepsFarPointsOffThePainter) {
   EXPECT_EQ(moves, 2);
 }
 
-// Text needs a QGuiApplication; the offscreen platform needs no display.
 class Pictures : public ::testing::TestWithParam<ExtentCase> {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 3;
-    static char name[] = "plot-frame", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
 };
 
 int Inked(const QImage& image) {

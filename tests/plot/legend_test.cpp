@@ -2,7 +2,6 @@
 // The map's key at the sizes a classroom's screens give the window: every text drawn whole,
 // inside the picture and inside the rectangle it was laid out in, none over another, and the
 // level values highest first from the highest to the lowest, in rows or on a colour bar.
-#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "engine/function.h"
 #include "engine_run.h"
+#include "guiapp.h"
 #include "paintrecorder.h"
 #include "plot/maplevels.h"
 #include "plot/replaymap.h"
@@ -40,12 +40,7 @@ const KeyCase kKeyCases[] = {
 
 class MapKey : public EngineRunTest, public ::testing::WithParamInterface<KeyCase> {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 3;
-    static char name[] = "plot-legend", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
 };
 
 TEST_P(MapKey, EveryTextWholeAndApart) {

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "guiapp.h"
 #include "plot/valueaxis.h"
 #include "plot/valuemarks.h"
 #include "tests/plot/paintrecorder.h"
@@ -235,15 +235,9 @@ INSTANTIATE_TEST_SUITE_P(Points, MarkPlacement, ::testing::ValuesIn(kPlacements)
 
 // ---- The picture ----------------------------------------------------------------------------
 
-// Text needs a QGuiApplication; the offscreen platform needs no display.
 class ValuesPicture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 3;
-    static char name[] = "plot-values", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
 
   static plot::Run RunOf(const std::vector<double>& values) {
     plot::Run run;
