@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "plot/legend.h"
 
+#include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -207,55 +209,98 @@ double PaintMapLegend(QPainter& painter, const Run& run, double left, double top
   }
 
   if (levels.empty() || colors.size() < levels.size()) return y;
+  // The values want at least three rows under their title and the scale's lines; where the
+  // entries above leave less, the key ends with them (the lines carry their values).
+  const LevelScale scale = RunLevelScale(run);
+  const std::string heading = scale.levels == levels ? scale.Heading(decimal) : std::string();
+  const auto headingLines =
+      heading.empty() ? 0 : std::count(heading.begin(), heading.end(), '\n') + 1;
+  if (bottom - y < 22 + 21.0 * static_cast<double>(headingLines) + 3 * 17) return y;
   painter.setFont(PictureFont(13, true));
   painter.setPen(kInk);
   painter.drawText(QRectF(left, y, width, 18), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("линии уровня U"));
   y += 22;
-  const LevelScale scale = RunLevelScale(run);
-  if (const std::string heading = scale.Heading(decimal);
-      !heading.empty() && scale.levels == levels) {
+  if (!heading.empty()) {
     painter.setFont(PictureFont(13));
     for (const QString& line : QString::fromStdString(heading).split(u'\n')) {
-      painter.drawText(QRectF(left, y, width, 17), Qt::AlignLeft | Qt::AlignVCenter, line);
-      y += 17;
+      const QRectF area(left, y, width, 200);
+      const QRectF used = painter.boundingRect(area, Qt::TextWordWrap, line);
+      painter.drawText(area, Qt::TextWordWrap, line);
+      y = std::max(y + 17, used.bottom() + 1);
     }
     y += 4;
   }
-  // Highest first, in as many columns as it takes to end above `bottom`; where even three
-  // do not, every other level (the lines carry their values too).
+  const std::vector<std::string> texts = LevelTexts(run, levels, decimal);
+  return PaintLevelKey(painter, texts, colors, QRectF(left, y, width, std::max(0.0, bottom - y)));
+}
+
+double PaintLevelKey(QPainter& painter, const std::vector<std::string>& texts,
+                     const std::vector<QColor>& colors, const QRectF& room) {
+  const size_t count = std::min(texts.size(), colors.size());
+  if (count == 0) return room.top();
   const QFont font = PictureFont(13);
   painter.setFont(font);
-  const std::vector<std::string> texts = LevelTexts(run, levels, decimal);
-  constexpr double kRow = 17;
-  const double room = std::max(kRow, bottom - y);
-  std::vector<size_t> shown;
-  for (size_t k = levels.size(); k-- > 0;) shown.push_back(k);
+  const QFontMetricsF metrics(font);
+  double widest = 0;
+  for (size_t k = 0; k < count; ++k)
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(texts[k])));
+  // A row: the swatch, a gap, the text and a gap to the next column.
+  constexpr double kRow = 17, kSwatch = 27, kGap = 8;
+  const double columnWidth = kSwatch + std::ceil(widest) + kGap;
+  const int fitting = std::clamp(static_cast<int>(room.width() / columnWidth), 1, 3);
+  const auto rowsOf = [&](int columns) {
+    return static_cast<int>((count + columns - 1) / columns);
+  };
   int columns = 1;
-  auto rows = [&] { return static_cast<int>((shown.size() + columns - 1) / columns); };
-  while (rows() * kRow > room && columns < 3) ++columns;
-  while (rows() * kRow > room && shown.size() > 2) {
-    std::vector<size_t> fewer;
-    for (size_t n = 0; n < shown.size(); n += 2) fewer.push_back(shown[n]);
-    if (fewer.back() != shown.back()) fewer.push_back(shown.back());
-    shown = fewer;
+  while (columns < fitting && rowsOf(columns) * kRow > room.height()) ++columns;
+  const double x0 = room.left(), y0 = room.top();
+  if (rowsOf(columns) * kRow <= room.height()) {
+    // Highest first, down the columns.
+    const int perColumn = rowsOf(columns);
+    for (size_t n = 0; n < count; ++n) {
+      const size_t k = count - 1 - n;
+      const double x = x0 + columnWidth * static_cast<double>(static_cast<int>(n) / perColumn);
+      const double rowTop = y0 + kRow * (static_cast<int>(n) % perColumn);
+      QPainterPath swatch;
+      swatch.moveTo(x + 2, rowTop + 7);
+      swatch.lineTo(x + 22, rowTop + 7);
+      painter.setPen(QPen(colors[k], 2.5));
+      painter.drawPath(swatch);
+      painter.setPen(kInk);
+      painter.drawText(QRectF(x + kSwatch, rowTop, std::ceil(widest) + 1, kRow),
+                       Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(texts[k]));
+    }
+    return y0 + kRow * perColumn;
   }
-  const double columnWidth = width / columns;
-  const int perColumn = rows();
-  for (size_t n = 0; n < shown.size(); ++n) {
-    const size_t k = shown[n];
-    const double x = left + columnWidth * static_cast<double>(static_cast<int>(n) / perColumn);
-    const double rowTop = y + kRow * (static_cast<int>(n) % perColumn);
-    QPainterPath swatch;
-    swatch.moveTo(x + 2, rowTop + 7);
-    swatch.lineTo(x + 22, rowTop + 7);
-    painter.setPen(QPen(colors[k], 2.5));
-    painter.drawPath(swatch);
-    painter.setPen(kInk);
-    painter.drawText(QRectF(x + 27, rowTop, columnWidth - 29, kRow),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(texts[k]));
+  // No room for a row a level: a colour bar, the highest level at its top, a tick at every
+  // level and the values at as many ticks as keep a row apart (the top and the bottom always).
+  constexpr double kBar = 14;
+  const double height = std::max(2 * kRow, room.height() - kRow);
+  const double top = y0 + kRow / 2;
+  const double pitch = count > 1 ? height / static_cast<double>(count - 1) : 0;
+  const auto tickY = [&](size_t n) { return top + pitch * static_cast<double>(n); };
+  QLinearGradient ramp(QPointF(0, top), QPointF(0, top + height));
+  for (size_t n = 0; n < count; ++n)
+    ramp.setColorAt(count > 1 ? static_cast<double>(n) / (count - 1) : 0, colors[count - 1 - n]);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(ramp);
+  painter.drawRect(QRectF(x0 + 2, top, kBar, height));
+  painter.setBrush(Qt::NoBrush);
+  const size_t every = count > 1 ? static_cast<size_t>(std::ceil(kRow / std::max(pitch, 1e-9))) : 1;
+  for (size_t n = 0; n < count; ++n) {
+    const double y = tickY(n);
+    painter.setPen(QPen(kInk, 1));
+    painter.drawLine(QPointF(x0 + 2 + kBar, y), QPointF(x0 + 2 + kBar + 4, y));
+    const bool last = n + 1 == count;
+    // The bottom's value takes the place of a middle one too close above it.
+    const bool shown = last || (n % every == 0 && (count - 1 - n) * pitch >= kRow);
+    if (!shown) continue;
+    painter.drawText(QRectF(x0 + kSwatch, y - kRow / 2, std::ceil(widest) + 1, kRow),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(texts[count - 1 - n]));
   }
-  return y + kRow * perColumn;
+  return top + height + kRow / 2;
 }
 
 }  // namespace plot

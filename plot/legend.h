@@ -6,8 +6,10 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "plot/run.h"
@@ -29,6 +31,13 @@ double LegendEntry(QPainter& painter, double left, double top, double width,
 double PaintMapLegend(QPainter& painter, const Run& run, double left, double top, double width,
                       const std::vector<double>& levels, const std::vector<QColor>& colors,
                       char decimal, double bottom = 0);
+
+// The level values (texts, lowest first) with their colours inside `room`: a row a level,
+// highest first, in the fewest columns (at most as many as hold the widest text) that end
+// above the bottom; where none do, a colour bar with a tick at every level and as many values
+// as keep a row apart. No text is cut. Returns the bottom of what it drew.
+double PaintLevelKey(QPainter& painter, const std::vector<std::string>& texts,
+                     const std::vector<QColor>& colors, const QRectF& room);
 
 // The legend's name of the last point: "N — минимум" only when the tolerance stopped the run;
 // otherwise "N — последняя точка: " and why (the point limit, the full store, a step that no

@@ -24,7 +24,7 @@ constexpr double kCurrentHalf = 6;                // half the side of X's square
 constexpr double kChosenRadius = 12;              // the ring round a chosen point
 constexpr double kBandWidth = 10;                 // the band under a chosen range
 constexpr double kTrialRadius = kRejectedRadius;  // as the map marks the first rejected trial
-constexpr int kKeyFont = 12;
+constexpr int kKeyFont = 13;
 constexpr double kKeyRow = 17;   // the height of a row of the key
 constexpr double kKeyMark = 21;  // the room of an entry's mark
 constexpr double kKeyGap = 12;   // between entries
@@ -291,7 +291,7 @@ LabelRoom TrialLabelRoom(const Frame& frame, const engine::Run& run,
 // first; returns the labels' boxes.
 std::vector<QRectF> PaintTrials(QPainter& painter, std::vector<ShownTrial> shown, LabelRoom room,
                                 char decimal) {
-  const QFont font = PictureFont(12);
+  const QFont font = PictureFont(13);
   const QFontMetricsF metrics(font);
   painter.setFont(font);
   std::vector<QRectF> labels;

@@ -326,7 +326,7 @@ class SurfacePainter {
     // Numbers where they have room: the start, the last point and every point far enough
     // from the numbers written before it.
     const QString number = QString::number(k);
-    const QFontMetricsF metrics(PictureFont(11));
+    const QFontMetricsF metrics(PictureFont(13));
     const QRectF box(at + QPointF(7, -7 - metrics.height()),
                      QSizeF(metrics.horizontalAdvance(number) + 2, metrics.height()));
     const bool always = k == 0 || k == last;
@@ -335,7 +335,7 @@ class SurfacePainter {
     });
     if (!always && !free) return;
     numbers_.push_back(box);
-    p_.setFont(PictureFont(11));
+    p_.setFont(PictureFont(13));
     p_.setPen(Qt::NoPen);
     p_.setBrush(QColor(255, 255, 255, 190));
     p_.drawRect(box);
@@ -352,7 +352,7 @@ class SurfacePainter {
     const Ticks x1 = NiceTicks(r.xMin, r.xMax, 5), x2 = NiceTicks(r.yMin, r.yMax, 5);
     const QPointF centre = projection_.ToPixel(BoxPoint{0, 0, 0});
     p_.setRenderHint(QPainter::Antialiasing);
-    const QFont font = PictureFont(12);
+    const QFont font = PictureFont(13);
     p_.setFont(font);
     const QFontMetricsF metrics(font);
     const auto text = [&](double value, const Ticks& ticks) {

@@ -12,11 +12,11 @@
 #include <cmath>
 #include <string>
 
+#include "guiapp.h"
 #include "plot/map.h"
 #include "plot/markers.h"
 #include "plot/run.h"
 #include "plot/values.h"
-#include "tests/plot/offscreen.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ TEST(Frame, ClipKeepsFarPointsOffThePainter) {
 
 class Pictures : public ::testing::TestWithParam<ExtentCase> {
  protected:
-  static void SetUpTestSuite() { StartOffscreenApplication(); }
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
 };
 
 int Inked(const QImage& image) {

@@ -17,7 +17,7 @@
 #include "plot/markers.h"
 #include "plot/path.h"
 #include "tests/default_problem.h"
-#include "tests/plot/offscreen.h"
+#include "tests/plot/guiapp.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ engine::Run RunOf(const InsetCase& c) {
 
 class InsetPlace : public ::testing::TestWithParam<InsetCase> {
  protected:
-  static void SetUpTestSuite() { StartOffscreenApplication(); }
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
 };
 
 TEST_P(InsetPlace, HidesNoMarkNumberOrMinimum) {
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, InsetPlace, ::testing::ValuesIn(kInsetCases),
 
 // The grid finds each of Himmelblau's four minima, within a few pixels.
 TEST(RingedMinima, FindTheMinimaTheLevelsRing) {
-  StartOffscreenApplication();
+  EnsureGuiApplication();
   const InsetCase& c = kInsetCases[0];
   const engine::Run run = RunOf(c);
   const plot::Frame frame = plot::MapFrame(run, plot::kMapSize);

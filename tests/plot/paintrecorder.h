@@ -4,19 +4,23 @@
 // from it exactly, as painted.
 #pragma once
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
 #include <QTextItem>
+#include <QTransform>
 #include <memory>
 #include <vector>
 
 struct PaintRecording {
   struct Text {
     QString text;
-    QPointF at;  // the baseline's start, in device pixels
+    QPointF at;   // the baseline's start, in device pixels
+    QRectF box;   // where its glyphs go: the advance wide, the font's ascent and descent high
+    QRectF clip;  // the painter's clip then, or empty where it drew unclipped
   };
   std::vector<Text> texts;    // in the order drawn
   std::vector<QRectF> rects;  // in the order drawn
@@ -80,7 +84,13 @@ class PaintRecorder : public QPaintDevice {
     void drawPath(const QPainterPath&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
-      device_->recording.texts.push_back({item.text(), painter()->transform().map(p)});
+      const QTransform& to = painter()->transform();
+      const QFontMetricsF metrics(item.font());
+      const QRectF box(p.x(), p.y() - metrics.ascent(), metrics.horizontalAdvance(item.text()),
+                       metrics.ascent() + metrics.descent());
+      const QRectF clip = painter()->hasClipping() ? painter()->clipBoundingRect() : QRectF();
+      device_->recording.texts.push_back(
+          {item.text(), to.map(p), to.mapRect(box), clip.isEmpty() ? QRectF() : to.mapRect(clip)});
     }
     void drawRects(const QRectF* rects, int count) override {
       for (int i = 0; i < count; ++i)

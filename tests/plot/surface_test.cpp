@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 
 #include "engine_run.h"
+#include "guiapp.h"
 #include "plot/style.h"
 #include "runtime/conversions.h"
 
@@ -111,12 +111,7 @@ TEST(Projection, TheViewsTurnTheAxesAsNamed) {
 
 class SurfacePicture : public EngineRunTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 3;
-    static char name[] = "plot-surface", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
 
   static QImage Painted(const engine::Run& run, const plot::SurfaceMesh& mesh,
                         const Orientation& view, int iteration = -1) {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "guiapp.h"
 #include "plot/valueaxis.h"
 #include "plot/valuemarks.h"
-#include "tests/plot/offscreen.h"
 #include "tests/plot/paintrecorder.h"
 
 namespace {
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Points, MarkPlacement, ::testing::ValuesIn(kPlacements)
 
 class ValuesPicture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { StartOffscreenApplication(); }
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
 
   static plot::Run RunOf(const std::vector<double>& values) {
     plot::Run run;
