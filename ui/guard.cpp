@@ -16,7 +16,7 @@ QString FaultInRussian(const QString& message) {
   const runtime::EOverflow overflow;
   const QString text = message.endsWith(u'.') ? message.chopped(1) : message;
   if (text == QString::fromStdString(zeroDivide.message()))
-    return QStringLiteral("деление на нуль");
+    return QStringLiteral("деление на ноль");
   if (text == QString::fromStdString(invalidOp.message()))
     return QStringLiteral("недопустимая операция с плавающей точкой");
   if (text == QString::fromStdString(overflow.message()))
