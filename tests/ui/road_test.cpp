@@ -753,6 +753,9 @@ void RoadTest::compareRosenbrock() {
   QCOMPARE(cell(3, 4), QStringLiteral("шаг больше не уменьшает U"));
   QCOMPARE(cell(6, 4), QStringLiteral("минимум"));
   QVERIFY2(boxes_.shown.isEmpty(), qPrintable(boxes_.shown.join("; ")));
+  // The whole of every path: the last iteration of the longest run.
+  click(map->findChild<QToolButton*>("LastIteration"));
+  QCOMPARE(map->iteration(), map->iterationCount());
   shot("01-seven-rules");
   shotAlone(map, "compare-rosenbrock");
   map->close();
