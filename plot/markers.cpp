@@ -42,6 +42,14 @@ QPainterPath CrossPath(QPointF centre, double half) {
 
 }  // namespace
 
+bool StartUnderStar(int last, QPointF start, QPointF lastPoint) {
+  return last > 0 && QLineF(start, lastPoint).length() < kStarRadius;
+}
+
+double StartMarkRadius(int last, QPointF start, QPointF lastPoint) {
+  return StartUnderStar(last, start, lastPoint) ? kStartRingRadius + 1.5 : StartRadius(last);
+}
+
 void PaintDot(QPainter& painter, QPointF at) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(kPath);
@@ -72,6 +80,14 @@ void PaintRejected(QPainter& painter, QPointF at, double radius) {
   painter.drawEllipse(at, radius, radius);
 }
 
+void PaintStartRing(QPainter& painter, QPointF at) {
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(kInk, 4.5));
+  painter.drawEllipse(at, kStartRingRadius, kStartRingRadius);
+  painter.setPen(QPen(kStart, 2.5));
+  painter.drawEllipse(at, kStartRingRadius, kStartRingRadius);
+}
+
 Obstacles RunObstacles(const Run& run, const Frame& frame) {
   Obstacles obstacles;
   const int last = run.last();
@@ -84,8 +100,10 @@ Obstacles RunObstacles(const Run& run, const Frame& frame) {
     const std::optional<QLineF> s = frame.Clip({a.x1, a.x2}, {b.x1, b.x2}, 0.5);
     if (s) obstacles.segments.push_back(*s);
   };
+  const QPointF start = frame.ToPixel(run.points[0].at.x1, run.points[0].at.x2);
+  const QPointF end = frame.ToPixel(run.points[last].at.x1, run.points[last].at.x2);
   for (int j = 0; j < static_cast<int>(run.points.size()); ++j) {
-    const double radius = j == 0      ? StartRadius(last) + 1
+    const double radius = j == 0      ? StartMarkRadius(last, start, end) + 1
                           : j == last ? std::max(kStarRadius, kStartRadius)
                                       : kDotRadius + 1;
     mark(run.points[j].at, radius);

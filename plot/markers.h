@@ -26,11 +26,19 @@ inline constexpr double kRejectedRadius = 4.5;
 inline double StartRadius(int last) { return last == 0 ? kStarRadius : kStartRadius; }
 inline double StarRadius(int last) { return last == 0 ? kStartRadius : kStarRadius; }
 
+// When the last point falls within kStarRadius of the start (a run of tiny steps), the star
+// would hide the start's circle: the start is drawn after the star as a green ring round both.
+inline constexpr double kStartRingRadius = kStarRadius + 4;
+bool StartUnderStar(int last, QPointF start, QPointF lastPoint);
+// The radius the start's mark covers: the ring's, the circle's round the star, or the circle's.
+double StartMarkRadius(int last, QPointF start, QPointF lastPoint);
+
 void PaintDot(QPainter& painter, QPointF at);
 void PaintStart(QPainter& painter, QPointF at, double radius = kStartRadius);
 void PaintStar(QPainter& painter, QPointF at, double radius = kStarRadius);
 void PaintCross(QPainter& painter, QPointF at, double half = kCrossHalf);
 void PaintRejected(QPainter& painter, QPointF at, double radius = kRejectedRadius);
+void PaintStartRing(QPainter& painter, QPointF at);
 
 // What a run's marks and lines occupy on a plot, in pixels: what point numbers, level values
 // and a replay's labels keep clear of, and where an inset may not go.

@@ -98,8 +98,11 @@ void PaintMarkers(QPainter& painter, const Frame& frame, const Run& run) {
   const Pixels px = ToPixels(run, frame);
   if (px.rejected && Shown(frame, *px.rejected)) PaintRejected(painter, *px.rejected);
   if (px.outside && Shown(frame, *px.outside)) PaintCross(painter, *px.outside);
-  if (Shown(frame, px.points[0])) PaintStart(painter, px.points[0], StartRadius(last));
+  const QPointF start = px.points[0];
+  const bool ring = StartUnderStar(last, start, px.points[last]);
+  if (Shown(frame, start) && !ring) PaintStart(painter, start, StartRadius(last));
   if (Shown(frame, px.points[last])) PaintStar(painter, px.points[last], StarRadius(last));
+  if (Shown(frame, start) && ring) PaintStartRing(painter, start);
 }
 
 PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
@@ -108,7 +111,7 @@ PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
   const int last = run.last();
   if (last < 0) return numbers;
   const Pixels px = ToPixels(run, frame);
-  const double startRadius = StartRadius(last);
+  const double startRadius = StartMarkRadius(last, px.points[0], px.points[last]);
   const double starRadius = StarRadius(last);
   LabelRoom room(frame.area.adjusted(2, 2, -2, -2));
   for (const QRectF& r : keepClear) room.Take(r);
@@ -144,7 +147,9 @@ PointNumbers PlacePointNumbers(const Run& run, const Frame& frame,
     const QSizeF box(metrics.horizontalAdvance(QString::number(j)) + 4, metrics.height());
     const std::optional<QRectF> spot = PlaceLabel(into, at, radius, box, nearest(j, at));
     if (!spot) return false;
-    into.Take(*spot);
+    // A gap round each number keeps two numbers from reading as one ("3" over "0").
+    constexpr double kGap = 2;
+    into.Take(spot->adjusted(-kGap, -kGap, kGap, kGap));
     if (j <= last) to.numbered[j] = true;
     to.boxes.push_back(*spot);
     to.numbers.push_back(j);

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // A paint device that keeps what is drawn on it instead of pixels: every text with where its
-// baseline starts, and every rectangle drawn as one. Tests read a picture's texts and boxes
-// from it exactly, as painted.
+// baseline starts, every rectangle drawn as one, and every path or polygon with its colours. Tests
+// read a picture's texts and boxes from it exactly, as painted.
 #pragma once
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QTextItem>
@@ -24,6 +26,12 @@ struct PaintRecording {
   };
   std::vector<Text> texts;    // in the order drawn
   std::vector<QRectF> rects;  // in the order drawn
+  struct Shape {
+    QRectF bounds;  // in device pixels
+    QColor pen;     // transparent where drawn with no pen
+    QColor brush;   // transparent where drawn with no brush
+  };
+  std::vector<Shape> shapes;  // paths and polygons (circles, stars), in the order drawn
 
   // The texts whose baselines start inside `where`, in the order drawn.
   std::vector<QString> TextsIn(const QRectF& where) const {
@@ -81,8 +89,12 @@ class PaintRecorder : public QPaintDevice {
     void updateState(const QPaintEngineState&) override {}
     Type type() const override { return User; }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath& path) override { Keep(path.boundingRect()); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
+      QPolygonF polygon;
+      for (int i = 0; i < count; ++i) polygon << points[i];
+      Keep(polygon.boundingRect());
+    }
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
       const QTransform& to = painter()->transform();
       const QFontMetricsF metrics(item.font());
@@ -98,6 +110,13 @@ class PaintRecorder : public QPaintDevice {
     }
 
    private:
+    void Keep(const QRectF& bounds) {
+      const QPainter* p = painter();
+      const QColor none(Qt::transparent);
+      device_->recording.shapes.push_back(
+          {p->transform().mapRect(bounds), p->pen().style() == Qt::NoPen ? none : p->pen().color(),
+           p->brush().style() == Qt::NoBrush ? none : p->brush().color()});
+    }
     PaintRecorder* device_;
   };
 
