@@ -323,4 +323,18 @@ void PaintLevelLabels(QPainter& painter, const std::vector<LevelLabel>& labels,
   }
 }
 
+QRectF LabelBounds(const LevelLabel& label) {
+  const double angle = label.angle * std::numbers::pi / 180;
+  const double c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+  const double w = label.size.width(), h = label.size.height();
+  const QSizeF bounds(w * c + h * s, w * s + h * c);
+  return {label.centre - QPointF(bounds.width() / 2, bounds.height() / 2), bounds};
+}
+
+std::vector<QRectF> LabelBounds(const std::vector<LevelLabel>& labels) {
+  std::vector<QRectF> bounds;
+  for (const LevelLabel& label : labels) bounds.push_back(LabelBounds(label));
+  return bounds;
+}
+
 }  // namespace plot

@@ -40,6 +40,10 @@ std::vector<LevelLabel> PlaceLevelLabels(const LevelMap& map, const Frame& frame
 void PaintLevelLabels(QPainter& painter, const std::vector<LevelLabel>& labels,
                       const std::vector<QColor>& colors);
 
+// The upright rectangle round a label's turned box: what other labels keep clear of.
+QRectF LabelBounds(const LevelLabel& label);
+std::vector<QRectF> LabelBounds(const std::vector<LevelLabel>& labels);
+
 // The labels' font.
 QFont LevelLabelFont();
 

@@ -119,13 +119,13 @@ void PaintMapLayers(QPainter& painter, const Frame& frame, const Run& run, const
     if (inset) {
       for (const QRectF& room : InsetRooms(frame, *inset)) keepClear.push_back(room);
     }
-    PaintLevelLabels(
-        painter,
+    const std::vector<LevelLabel> labels =
         extras.labels
             ? *extras.labels
             : PlaceLevelLabels(*levels, frame, run, LevelLabelTexts(run, levels->levels(), decimal),
-                               keepClear),
-        colors);
+                               keepClear);
+    PaintLevelLabels(painter, labels, colors);
+    if (extras.painted) *extras.painted = labels;
   }
   PaintInterval(painter, frame, run);
   if (inset) PaintInsetOutline(painter, frame, *inset);

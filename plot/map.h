@@ -55,6 +55,7 @@ struct MapLayerExtras {
   bool linesPainted = false;
   const std::vector<LevelLabel>* labels = nullptr;
   bool inset = true;
+  std::vector<LevelLabel>* painted = nullptr;  // receives the labels painted, when given
 };
 
 // The labels of the level lines as PaintMapLayers places them for the path of `path`.

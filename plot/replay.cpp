@@ -267,11 +267,13 @@ using ShownTrial = std::pair<QPointF, const engine::TrialRecord*>;
 
 // The room for the trials' labels: clear of what the map shows of the run (as its point
 // numbers are), of the numbers themselves, the arrow, the trials and X and the trials' path
-// from X.
+// from X, and of keepClear.
 LabelRoom TrialLabelRoom(const Frame& frame, const engine::Run& run,
                          const std::optional<QPointF>& x, const std::optional<QLineF>& arrow,
-                         const std::vector<ShownTrial>& shown) {
+                         const std::vector<ShownTrial>& shown,
+                         const std::vector<QRectF>& keepClear) {
   LabelRoom room(frame.area.adjusted(2, 2, -2, -2));
+  for (const QRectF& box : keepClear) room.Take(box);
   const Obstacles obstacles = RunObstacles(run.varCount == 1 ? CurveRun(run) : run, frame);
   for (const Obstacle& mark : obstacles.marks) room.Take(Around(mark.at, mark.radius));
   for (const QLineF& segment : obstacles.segments) room.TakeSegment(segment);
@@ -319,7 +321,7 @@ std::vector<QRectF> PaintTrials(QPainter& painter, std::vector<ShownTrial> shown
 }  // namespace
 
 std::vector<QRectF> PaintIteration(QPainter& painter, const Frame& frame, const engine::Run& run,
-                                   int k, char decimal) {
+                                   int k, char decimal, const std::vector<QRectF>& keepClear) {
   const ReplayStep step = ReplayStep::Of(run, k, decimal);
   std::vector<QRectF> labels;
   painter.save();
@@ -333,7 +335,8 @@ std::vector<QRectF> PaintIteration(QPainter& painter, const Frame& frame, const 
     for (const engine::TrialRecord& trial : step.trials) {
       if (const auto p = Visible(frame, TrialOf(run, trial))) shown.emplace_back(*p, &trial);
     }
-    labels = PaintTrials(painter, shown, TrialLabelRoom(frame, run, x, arrow, shown), decimal);
+    labels = PaintTrials(painter, shown, TrialLabelRoom(frame, run, x, arrow, shown, keepClear),
+                         decimal);
   }
   if (x) {
     painter.setPen(QPen(kCurrent, 2));

@@ -64,10 +64,11 @@ std::optional<QLineF> DirectionArrow(const Frame& frame, const engine::Run& run,
 
 // Iteration k (held as ReplayStep::Of holds it), clipped at the frame's area; the Steps'
 // numbers by FloatToStr with `decimal`, each placed where it covers no trial, no point of the
-// path, no segment of it, no point number, the start's circle or the last point's star.
+// path, no segment of it, no point number, the start's circle or the last point's star, and
+// nothing of keepClear (the level labels the map under it wrote, LabelBounds).
 // Returns the boxes of the Steps' labels.
 std::vector<QRectF> PaintIteration(QPainter& painter, const Frame& frame, const engine::Run& run,
-                                   int k, char decimal);
+                                   int k, char decimal, const std::vector<QRectF>& keepClear = {});
 
 // The key of the replay: X, -∇ (its length fixed, not to scale), the rejected and the accepted
 // trial, the chosen point and the chosen range where `highlight` has them, and a note when the

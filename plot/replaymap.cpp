@@ -63,7 +63,8 @@ void PaintReplayBase(QPainter& painter, const Frame& frame, QSize size, const Ru
          .linesPainted = layers.lines != nullptr,
          .labels = layers.labels,
          // An animation's labels stand still for the whole path; an inset would move them.
-         .inset = layers.labels == nullptr});
+         .inset = layers.labels == nullptr,
+         .painted = layers.painted});
   }
   painter.restore();
   // Below the key: an axis's note ("×10³⁰⁰") keeps off its last row.
@@ -129,7 +130,7 @@ void ReplayPicture::Paint(QPainter& painter, int k) const {
                    .decimal = decimal_,
                    .lines = lines_.isNull() ? nullptr : &lines_,
                    .labels = samples_.levels ? &labels_ : nullptr});
-  PaintIteration(painter, frame_, run_, k, decimal_);
+  PaintIteration(painter, frame_, run_, k, decimal_, LabelBounds(labels_));
 }
 
 }  // namespace plot

@@ -42,6 +42,7 @@ struct ReplayLayers {
   char decimal = '.';
   const QImage* lines = nullptr;  // the level lines already painted on white, the picture's size
   const std::vector<LevelLabel>* labels = nullptr;  // placed already
+  std::vector<LevelLabel>* painted = nullptr;       // receives the level labels painted
 };
 
 // The picture under the replay through `frame` (whose area is ReplayPlotArea(run, size)), on

@@ -176,12 +176,14 @@ void MapView::invalidate() {
 }
 
 void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size,
-                        const plot::Run* path) const {
+                        std::vector<QRectF>& levelLabels, const plot::Run* path) const {
+  levelLabels.clear();
   if (!run_) {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     return;
   }
   if (compared_.empty()) {
+    std::vector<plot::LevelLabel> painted;
     plot::PaintReplayBase(painter, frame, size, *run_,
                           {.levels = levels_ ? &*levels_ : nullptr,
                            .colors = &colors_,
@@ -189,7 +191,9 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size,
                            .path = path ? path : pathRun(),
                            .highlight = highlight_,
                            .onePolyline = !zoomed_,
-                           .decimal = form1::DecimalSeparator});
+                           .decimal = form1::DecimalSeparator,
+                           .painted = &painted});
+    levelLabels = plot::LabelBounds(painted);
     return;
   }
   // Several runs: each in its style over pale level lines, the legend naming the runs.
@@ -214,6 +218,7 @@ void MapView::paintBase(QPainter& painter, const plot::Frame& frame, QSize size,
 }
 
 void MapView::paintReplay(QPainter& painter, const plot::Frame& frame, int k,
+                          const std::vector<QRectF>& levelLabels,
                           std::vector<QRectF>* labels) const {
   if (!run_) return;
   if (!compared_.empty()) {
@@ -234,7 +239,7 @@ void MapView::paintReplay(QPainter& painter, const plot::Frame& frame, int k,
     painter.restore();
   }
   std::vector<QRectF> placed =
-      plot::PaintIteration(painter, frame, *described(), k, form1::DecimalSeparator);
+      plot::PaintIteration(painter, frame, *described(), k, form1::DecimalSeparator, levelLabels);
   if (labels) *labels = std::move(placed);
 }
 
@@ -272,16 +277,18 @@ void MapView::paintCompared(QPainter& painter, const plot::Frame& frame) const {
 
 void MapView::paintPicture(QPainter& painter, QSize size) const {
   const plot::Frame frame = frameFor(size);
-  paintBase(painter, frame, size);
-  paintReplay(painter, frame, step_.k);
+  std::vector<QRectF> levelLabels;
+  paintBase(painter, frame, size, levelLabels);
+  paintReplay(painter, frame, step_.k, levelLabels);
 }
 
 void MapView::paintFrame(QPainter& painter, QSize size, int k) const {
   if (!run_) return;
   const plot::Frame frame = frameFor(size);
   const engine::Run path = plot::PathUpTo(*run_, k);
-  paintBase(painter, frame, size, &path);
-  paintReplay(painter, frame, k);
+  std::vector<QRectF> levelLabels;
+  paintBase(painter, frame, size, levelLabels, &path);
+  paintReplay(painter, frame, k, levelLabels);
 }
 
 int MapView::pointAt(QPointF pixel) const {
@@ -300,13 +307,13 @@ void MapView::paintEvent(QPaintEvent*) {
     base_.setDevicePixelRatio(ratio);
     QPainter painter(&base_);
     painter.scale(scale_, scale_);
-    paintBase(painter, frameFor(layoutSize()), layoutSize());
+    paintBase(painter, frameFor(layoutSize()), layoutSize(), levelLabels_);
     baseValid_ = true;
   }
   QPainter painter(this);
   painter.drawPixmap(0, 0, base_);
   painter.scale(scale_, scale_);
-  paintReplay(painter, frameFor(layoutSize()), step_.k, &stepLabels_);
+  paintReplay(painter, frameFor(layoutSize()), step_.k, levelLabels_, &stepLabels_);
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {

@@ -98,6 +98,8 @@ class MapView : public QWidget {
   QString pointTip(int k) const;
   // Where the Steps' labels of the iteration shown were placed when it was last painted.
   const std::vector<QRectF>& stepLabels() const { return stepLabels_; }
+  // The bounds of the level labels the map under the replay wrote when it was last painted.
+  const std::vector<QRectF>& levelLabels() const { return levelLabels_; }
 
  signals:
   void viewChanged();
@@ -115,9 +117,12 @@ class MapView : public QWidget {
 
  private:
   QRectF plotArea(QSize size) const;
+  // The picture under the replay; `levelLabels` receives the level labels' bounds it wrote,
+  // which the replay's Step labels keep clear of.
   void paintBase(QPainter& painter, const plot::Frame& frame, QSize size,
-                 const plot::Run* path = nullptr) const;
+                 std::vector<QRectF>& levelLabels, const plot::Run* path = nullptr) const;
   void paintReplay(QPainter& painter, const plot::Frame& frame, int k,
+                   const std::vector<QRectF>& levelLabels,
                    std::vector<QRectF>* labels = nullptr) const;
   void invalidate();
   void growCompared();
@@ -136,6 +141,7 @@ class MapView : public QWidget {
   bool zoomed_ = false;  // the view is the user's, not the whole map
   QPixmap base_;         // the picture under the replay for the current view and size
   bool baseValid_ = false;
+  std::vector<QRectF> levelLabels_;  // written on base_
   QPointF dragFrom_;
   plot::DataRect dragView_;
   bool dragging_ = false;
