@@ -976,7 +976,10 @@ class TestMap : public QObject {
   }
 
   // The Steps' labels are placed as the point numbers are: never over a segment of the path,
-  // a point number, the start's circle or the last point's star (the cases).
+  // a point number, the start's circle or the last point's star (the cases); and they
+  // keep off the level labels the map under them wrote ("0,1" beside a trial never touches a
+  // level's value), as off every other text on the plot: every text painted on the plot but
+  // the Steps' own stays clear of each Step label's box.
   void stepLabelsKeepClear_data() {
     QTest::addColumn<Entry>("entry");
     QTest::addColumn<int>("iteration");
@@ -988,6 +991,15 @@ class TestMap : public QObject {
     flat.low1 = flat.high1 = "-0,5";
     QTest::newRow("zero-width interval, iteration 1") << flat << 1;
     QTest::newRow("defaults, iteration 1") << Entry{} << 1;
+    for (int k = 2; k <= 3; ++k) QTest::addRow("defaults, iteration %d", k) << Entry{} << k;
+    // Where a Step label once fell on a level label.
+    Entry right;
+    right.x1 = "0,8";
+    QTest::newRow("cubic from (0,8; -0,5), iteration 2") << right << 2;
+    Entry wide;
+    wide.func = 1;
+    wide.h = "1,5";
+    QTest::newRow("second function, h = 1,5, iteration 1") << wide << 1;
   }
   void stepLabelsKeepClear() {
     QFETCH(Entry, entry);
@@ -1017,49 +1029,19 @@ class TestMap : public QObject {
         for (const QLineF& e : edges) QVERIFY(segment.intersects(e) != QLineF::BoundedIntersection);
       }
     }
-  }
-
-  // The Steps' labels keep off the level labels the map under them wrote ("0,1" beside a
-  // trial never touches "−3,63" of the cubic), as off every other text on the plot: every text
-  // painted on the plot but the Steps' own stays clear of each Step label's box.
-  void stepLabelsKeepOffLevelLabels_data() {
-    QTest::addColumn<Entry>("entry");
-    QTest::addColumn<int>("iteration");
-    for (int k = 1; k <= 3; ++k) QTest::addRow("cubic, iteration %d", k) << Entry{} << k;
-    // Where a Step label once fell on a level label.
-    Entry right;
-    right.x1 = "0,8";
-    QTest::newRow("cubic from (0,8; -0,5), iteration 2") << right << 2;
-    Entry wide;
-    wide.func = 1;
-    wide.h = "1,5";
-    QTest::newRow("second function, h = 1,5, iteration 1") << wide << 1;
-  }
-  void stepLabelsKeepOffLevelLabels() {
-    QFETCH(Entry, entry);
-    QFETCH(int, iteration);
-    FormHarness f;
-    MapWindow* map = MapOfRun(f, entry);
-    QVERIFY(map);
-    map->setIteration(iteration);
-    MapView* view = map->view();
-    view->repaint();
-    const std::vector<QRectF> steps = view->stepLabels();
-    QVERIFY(!steps.empty());
     QVERIFY(!view->levelLabels().empty());
     PaintRecorder recorder(view->size());
     {
       QPainter painter(&recorder);
       view->paintPicture(painter, view->size());
     }
-    const QRectF area = view->frameFor(view->size()).area;
     int levelTexts = 0;
     for (const PaintRecording::Text& t : recorder.recording.texts) {
-      if (!area.contains(t.box.center())) continue;
-      const bool ownStep = std::any_of(steps.begin(), steps.end(),
+      if (!frame.area.contains(t.box.center())) continue;
+      const bool ownStep = std::any_of(labels.begin(), labels.end(),
                                        [&](const QRectF& s) { return s.contains(t.box.center()); });
       if (ownStep) continue;
-      for (const QRectF& s : steps) {
+      for (const QRectF& s : labels) {
         QVERIFY2(!s.intersects(t.box), qPrintable(t.text));
       }
       for (const QRectF& level : view->levelLabels()) {
@@ -1067,7 +1049,7 @@ class TestMap : public QObject {
       }
     }
     QVERIFY(levelTexts > 0);
-    for (const QRectF& s : steps) {
+    for (const QRectF& s : labels) {
       for (const QRectF& level : view->levelLabels()) QVERIFY(!s.intersects(level));
     }
   }
