@@ -530,8 +530,10 @@ void MapWindow::updateControls() {
   last_->setEnabled(drawn && k < n);
   slider_->setEnabled(drawn && n > 0);
   play_->setEnabled(drawn && n > 0);
-  reset_->setEnabled(drawn && !surfaceShown());
-  path_->setEnabled(drawn && !surfaceShown());
+  // The view's own buttons act on the map: not while the surface or the charts are shown.
+  const bool onMap = tabs_->currentWidget() == mapPage_;
+  reset_->setEnabled(drawn && onMap);
+  path_->setEnabled(drawn && onMap);
   growing_->setEnabled(drawn);
   save_->setEnabled(drawn);
 }

@@ -514,6 +514,9 @@ class TestCompare : public QObject {
     QCOMPARE(halvingNorms->at(3).y(), halving.iterations.NormAt(3));
 
     tabs->setCurrentIndex(2);
+    // The map's own view buttons wait for the map.
+    QVERIFY(!Control(map, "ResetView")->isEnabled());
+    QVERIFY(!Control(map, "FitPath")->isEnabled());
     QTemporaryDir dir;
     f.dialogs.fileAnswer = dir.filePath("сходимость.png");
     Control(map, "SaveMap")->click();
